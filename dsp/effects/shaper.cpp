@@ -1,0 +1,190 @@
+#include "dsp/effects/shaper.h"
+
+#include <cpuid.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace dsp::effects {
+namespace {
+
+[[gnu::always_inline]] inline float shapeOne(const double* c, size_t terms, double volume,
+                                             float sample) {
+  const double x = sample;
+  double y = c[terms - 1];
+  for (size_t i = terms - 1; i-- > 0;) {
+    const double product = y * x;
+    y = product + c[i];
+  }
+  return static_cast<float>(y * volume);
+}
+
+void shapeScalar(const double* c, size_t terms, double volume, const float* in, float* out,
+                 size_t n) {
+  for (size_t k = 0; k < n; ++k) out[k] = shapeOne(c, terms, volume, in[k]);
+}
+
+template <int W>
+struct lanes {
+  typedef double D __attribute__((vector_size(8 * W)));
+  typedef float F __attribute__((vector_size(4 * W)));
+};
+
+// U groups of W samples run through the polynomial side by side, so that U
+// independent multiply-add chains hide the latency of each step. Per lane the
+// operations and their order are those of shapeOne.
+template <int W, int U>
+[[gnu::always_inline]] inline void shapeGroups(const double* c, size_t terms, double volume,
+                                               const float* in, float* out, size_t count) {
+  using D = typename lanes<W>::D;
+  using F = typename lanes<W>::F;
+  D top;
+  for (int l = 0; l < W; ++l) top[l] = c[terms - 1];
+  for (size_t k = 0; k < count; k += size_t{W} * U) {
+    D x[U];
+    D y[U];
+    for (int u = 0; u < U; ++u) {
+      F f;
+      std::memcpy(&f, in + k + u * W, sizeof f);
+      x[u] = __builtin_convertvector(f, D);
+      y[u] = top;
+    }
+    for (size_t i = terms - 1; i-- > 0;) {
+      const double ci = c[i];
+      for (int u = 0; u < U; ++u) {
+        const D product = y[u] * x[u];
+        y[u] = product + ci;
+      }
+    }
+    for (int u = 0; u < U; ++u) {
+      const D scaled = y[u] * volume;
+      const F f = __builtin_convertvector(scaled, F);
+      std::memcpy(out + k + u * W, &f, sizeof f);
+    }
+  }
+}
+
+// The last partial group goes through a zero-padded copy, so that its vectors
+// run side by side as well; the padding lanes are computed and dropped.
+template <int W, int U, int V = 1>
+[[gnu::always_inline]] inline void shapeTail(const double* c, size_t terms, double volume,
+                                             const float* in, float* out, size_t count) {
+  if constexpr (V < U) {
+    if (count > size_t{W} * V) {
+      shapeTail<W, U, V + 1>(c, terms, volume, in, out, count);
+      return;
+    }
+  }
+  float bufIn[W * V] = {};
+  float bufOut[W * V];
+  std::memcpy(bufIn, in, count * sizeof(float));
+  shapeGroups<W, V>(c, terms, volume, bufIn, bufOut, size_t{W} * V);
+  std::memcpy(out, bufOut, count * sizeof(float));
+}
+
+template <int W, int U>
+[[gnu::always_inline]] inline void shapeVector(const double* c, size_t terms, double volume,
+                                               const float* in, float* out, size_t n) {
+  const size_t wide = n - n % (size_t{W} * U);
+  shapeGroups<W, U>(c, terms, volume, in, out, wide);
+  if (wide < n) shapeTail<W, U>(c, terms, volume, in + wide, out + wide, n - wide);
+}
+
+[[gnu::target("sse2")]] void shapeSse2(const double* c, size_t terms, double volume,
+                                       const float* in, float* out, size_t n) {
+  shapeVector<2, 6>(c, terms, volume, in, out, n);
+}
+
+[[gnu::target("avx2")]] void shapeAvx2(const double* c, size_t terms, double volume,
+                                       const float* in, float* out, size_t n) {
+  shapeVector<4, 8>(c, terms, volume, in, out, n);
+}
+
+[[gnu::target("avx512f")]] void shapeAvx512(const double* c, size_t terms, double volume,
+                                            const float* in, float* out, size_t n) {
+  shapeVector<8, 8>(c, terms, volume, in, out, n);
+}
+
+uint64_t readXcr0() {
+  uint32_t lo = 0;
+  uint32_t hi = 0;
+  __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+  return (uint64_t{hi} << 32) | lo;
+}
+
+struct cpuSupport {
+  bool avx2 = false;
+  bool avx512f = false;
+};
+
+// AVX state must be enabled by the operating system (XCR0), not only offered
+// by the processor.
+cpuSupport detectCpu() {
+  cpuSupport s;
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (!__get_cpuid(1, &a, &b, &c, &d)) return s;
+  const bool osxsave = (c & (1u << 27)) != 0;
+  const bool avx = (c & (1u << 28)) != 0;
+  if (!osxsave || !avx) return s;
+  const uint64_t xcr0 = readXcr0();
+  const bool ymmState = (xcr0 & 0x6) == 0x6;
+  const bool zmmState = (xcr0 & 0xE6) == 0xE6;
+  if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return s;
+  s.avx2 = ymmState && (b & (1u << 5)) != 0;
+  s.avx512f = zmmState && (b & (1u << 16)) != 0;
+  return s;
+}
+
+struct kernelTable {
+  std::array<ShaperKernel, 4> kernels{};
+  size_t count = 0;
+};
+
+const kernelTable& table() {
+  static const kernelTable t = [] {
+    kernelTable k;
+    const cpuSupport cpu = detectCpu();
+    k.kernels[k.count++] = {"scalar", shapeScalar};
+    k.kernels[k.count++] = {"sse2", shapeSse2};
+    if (cpu.avx2) k.kernels[k.count++] = {"avx2", shapeAvx2};
+    if (cpu.avx512f) k.kernels[k.count++] = {"avx512f", shapeAvx512};
+    return k;
+  }();
+  return t;
+}
+
+void shapeWith(ShaperFunc f, std::span<const double> coefficients, double volume,
+               std::span<const float> in, std::span<float> out) {
+  const size_t n = in.size() < out.size() ? in.size() : out.size();
+  if (coefficients.empty()) {
+    const double zero = 0;
+    f(&zero, 1, volume, in.data(), out.data(), n);
+    return;
+  }
+  f(coefficients.data(), coefficients.size(), volume, in.data(), out.data(), n);
+}
+
+}  // namespace
+
+std::span<const ShaperKernel> AvailableShaperKernels() {
+  const kernelTable& t = table();
+  return {t.kernels.data(), t.count};
+}
+
+const ShaperKernel& ChosenShaperKernel() {
+  const kernelTable& t = table();
+  return t.kernels[t.count - 1];
+}
+
+void ShapeSamples(std::span<const double> coefficients, double volume,
+                  std::span<const float> in, std::span<float> out) {
+  shapeWith(ChosenShaperKernel().shape, coefficients, volume, in, out);
+}
+
+void ShapeSamplesScalar(std::span<const double> coefficients, double volume,
+                        std::span<const float> in, std::span<float> out) {
+  shapeWith(shapeScalar, coefficients, volume, in, out);
+}
+
+}  // namespace dsp::effects
