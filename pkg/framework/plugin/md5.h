@@ -1,0 +1,12 @@
+// MD5 digest (RFC 1321); used for class identities only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace framework::plugin {
+
+std::array<uint8_t, 16> MD5(std::span<const uint8_t> data);
+
+}  // namespace framework::plugin

@@ -1,0 +1,208 @@
+#include "pkg/text/unicode.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <span>
+
+namespace text {
+namespace {
+
+struct CodePair {
+  char32_t first;
+  char32_t second;
+};
+
+#include "pkg/text/unicode_tables.inc"
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Decodes the code point at s[i]; `width` receives its length in bytes
+// (1 for a malformed byte, which decodes as U+FFFD).
+char32_t Decode(std::string_view s, size_t i, size_t& width) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  width = 1;
+  if (b0 < 0x80) return b0;
+  size_t n;
+  char32_t cp, min;
+  if ((b0 & 0xE0) == 0xC0) {
+    n = 1, cp = b0 & 0x1F, min = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    n = 2, cp = b0 & 0x0F, min = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    n = 3, cp = b0 & 0x07, min = 0x10000;
+  } else {
+    return kReplacement;
+  }
+  if (i + n >= s.size()) return kReplacement;
+  for (size_t k = 1; k <= n; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) return kReplacement;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
+  width = n + 1;
+  return cp;
+}
+
+void Encode(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+char32_t Lookup(std::span<const CodePair> table, char32_t c) {
+  auto it = std::lower_bound(table.begin(), table.end(), c,
+                             [](const CodePair& p, char32_t v) { return p.first < v; });
+  return it != table.end() && it->first == c ? it->second : c;
+}
+
+char32_t FoldKey(char32_t c) {
+  if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+  return Lookup(kFoldKeys, c);
+}
+
+bool IsPrint(char32_t c) {
+  auto it = std::upper_bound(std::begin(kNotPrintable), std::end(kNotPrintable), c,
+                             [](char32_t v, const CodePair& r) { return v < r.first; });
+  if (it == std::begin(kNotPrintable)) return true;
+  --it;
+  return c > it->second;
+}
+
+void AppendHex(std::string& out, uint32_t v, int digits) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out.push_back(kHex[(v >> shift) & 0xF]);
+}
+
+template <typename T>
+std::string ShortestFixed(T v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v > 0 ? "+Inf" : "-Inf";
+  char buf[512];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+bool IsSpace(char32_t c) {
+  switch (c) {
+    case '\t': case '\n': case '\v': case '\f': case '\r': case ' ':
+    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
+    case 0x202F: case 0x205F: case 0x3000:
+      return true;
+    default:
+      return c >= 0x2000 && c <= 0x200A;
+  }
+}
+
+std::string_view TrimUnicodeSpace(std::string_view s) {
+  size_t b = 0;
+  while (b < s.size()) {
+    size_t w;
+    if (!IsSpace(Decode(s, b, w))) break;
+    b += w;
+  }
+  size_t e = s.size();
+  while (e > b) {
+    // Step back to the start of the last code point (at most 4 bytes).
+    size_t start = e - 1;
+    while (start > b && e - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+    size_t w;
+    const char32_t c = Decode(s, start, w);
+    if (start + w != e) {
+      // The tail is not one well-formed code point: its last byte stands alone.
+      start = e - 1;
+      if (!IsSpace(Decode(s, start, w))) break;
+    } else if (!IsSpace(c)) {
+      break;
+    }
+    e = start;
+  }
+  return s.substr(b, e - b);
+}
+
+bool EqualFold(std::string_view a, std::string_view b) {
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    size_t wa, wb;
+    const char32_t ca = Decode(a, i, wa);
+    const char32_t cb = Decode(b, j, wb);
+    if (ca != cb && FoldKey(ca) != FoldKey(cb)) return false;
+    i += wa;
+    j += wb;
+  }
+  return i == a.size() && j == b.size();
+}
+
+std::string ToLower(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    size_t w;
+    const char32_t c = Decode(s, i, w);
+    Encode(out, c < 0x80 ? (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) : Lookup(kLowerCase, c));
+    i += w;
+  }
+  return out;
+}
+
+std::string Quote(std::string_view s) {
+  std::string out = "\"";
+  for (size_t i = 0; i < s.size();) {
+    size_t w;
+    const char32_t c = Decode(s, i, w);
+    if (c == kReplacement && w == 1) {
+      out.append("\\x");
+      AppendHex(out, static_cast<unsigned char>(s[i]), 2);
+    } else if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(static_cast<char>(c));
+    } else if (IsPrint(c)) {
+      out.append(s.substr(i, w));
+    } else {
+      switch (c) {
+        case '\a': out.append("\\a"); break;
+        case '\b': out.append("\\b"); break;
+        case '\f': out.append("\\f"); break;
+        case '\n': out.append("\\n"); break;
+        case '\r': out.append("\\r"); break;
+        case '\t': out.append("\\t"); break;
+        case '\v': out.append("\\v"); break;
+        default:
+          if (c < 0x20 || c == 0x7F) {
+            out.append("\\x");
+            AppendHex(out, c, 2);
+          } else if (c < 0x10000) {
+            out.append("\\u");
+            AppendHex(out, c, 4);
+          } else {
+            out.append("\\U");
+            AppendHex(out, c, 8);
+          }
+      }
+    }
+    i += w;
+  }
+  out.push_back('"');
+  return out;
+}
+
+std::string FormatShortestFixed(float v) { return ShortestFixed(v); }
+std::string FormatShortestFixed(double v) { return ShortestFixed(v); }
+
+}  // namespace text

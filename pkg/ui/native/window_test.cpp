@@ -1,0 +1,552 @@
+#include "pkg/ui/native/window.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <xcb/xcb.h>
+
+#include <cstring>
+
+#include "pkg/ui/native/internal/x11/conn.h"
+#include "pkg/ui/native/window_fixture.h"
+#include "pkg/ui/native/x11_window.h"
+
+namespace ui::native {
+namespace {
+
+using testing::ImageOf;
+using testing::Opened;
+using testing::OpenChild;
+using testing::Pattern;
+using xvfbtest::Host;
+using xvfbtest::PollUntil;
+
+constexpr Size kEditor{344, 296};
+
+// The pixels of a depth-24 readback (B, G, R, pad) against an RGBA frame.
+void ExpectShows(const std::vector<uint8_t>& got, const std::vector<uint8_t>& rgba, int w, int h,
+                 const char* what) {
+  ASSERT_EQ(got.size(), static_cast<size_t>(w) * h * 4) << what;
+  int bad = 0;
+  for (size_t i = 0; i < got.size() && bad < 5; i += 4) {
+    if (got[i] != rgba[i + 2] || got[i + 1] != rgba[i + 1] || got[i + 2] != rgba[i]) {
+      ADD_FAILURE() << what << ": pixel " << (i / 4) % w << "," << (i / 4) / w;
+      bad++;
+    }
+  }
+}
+
+TEST(NativeBands, WholeRowsPerRequest) {
+  const int maxRows = 65535 * 4 - 24;
+  using Bands = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(bands(maxRows, 1376, 0, 296), (Bands{{0, 190}, {190, 106}}));
+  EXPECT_EQ(bands(maxRows, 2752, 0, 592),
+            (Bands{{0, 95}, {95, 95}, {190, 95}, {285, 95}, {380, 95}, {475, 95}, {570, 22}}));
+  EXPECT_EQ(bands(maxRows, 1376, 10, 20), (Bands{{10, 10}}));
+  EXPECT_EQ(bands(100, 1376, 0, 2), (Bands{{0, 1}, {1, 1}}));
+  EXPECT_TRUE(bands(maxRows, 1376, 5, 5).empty());
+}
+
+TEST(NativeClipboardText, Latin1BothWays) {
+  EXPECT_EQ(latin1Bytes("a\xC3\xAF\xE2\x82\xAC"), "a\xEF?");  // U+00EF, U+20AC
+  EXPECT_EQ(latin1Bytes("\xFF\xC3"), "??");                   // bad bytes, one '?' each
+  EXPECT_EQ(latin1Bytes("\xE2\x82"), "??");
+  EXPECT_EQ(latin1String("a\xEF"), "a\xC3\xAF");
+}
+
+TEST(NativeOpen, RefusesBadArgumentsBeforeConnecting) {
+  const char* old = getenv("DISPLAY");
+  const std::string saved = old ? old : "";
+  unsetenv("DISPLAY");
+  struct Case {
+    std::string_view platform;
+    uintptr_t parent;
+    Size size;
+    errs::Error want;
+  } cases[] = {
+      {PlatformX11, 0, kEditor, ErrInvalidOpen},
+      {PlatformX11, 5, {0, 100}, ErrInvalidOpen},
+      {PlatformX11, 5, {100, -1}, ErrInvalidOpen},
+      {"HWND", 5, kEditor, ErrUnsupported},
+      {PlatformX11, 5, kEditor, x11::ErrNoDisplay},
+  };
+  for (const Case& c : cases) {
+    auto w = Open(c.platform, c.parent, Options{c.size, "", 0, nullptr, false});
+    ASSERT_FALSE(w);
+    EXPECT_EQ(w.error(), c.want) << c.want.Message();
+  }
+  EXPECT_EQ(ErrInvalidOpen.Message(), "native: invalid parent or size");
+  EXPECT_EQ(ErrUnsupported.Message(), "native: unsupported");
+  if (old) setenv("DISPLAY", saved.c_str(), 1);
+}
+
+class NativeWindow : public xvfbtest::XvfbTest {
+ protected:
+  std::unique_ptr<Opened> OpenEditor(InputMask input = 0, Size size = kEditor) {
+    return OpenChild(host(), size, input, 100, 50);
+  }
+  // Presents `pix` whole and waits until the server has drawn it.
+  void Show(Window& w, const std::vector<uint8_t>& pix, int width, int height) {
+    const Image img = ImageOf(pix, width, height);
+    ASSERT_FALSE(w.PresentRect(img, img.Bounds));
+    host().Sync();
+  }
+  std::vector<uint8_t> Read(uint32_t window, int w, int h) {
+    auto img = host().GetImage(window, 0, 0, w, h);
+    EXPECT_TRUE(img) << img.error().Message();
+    return img ? *img : std::vector<uint8_t>{};
+  }
+};
+
+TEST_F(NativeWindow, OpenFailures) {
+  const uint32_t inputOnly = host().CreateInputOnly(10, 10);
+  struct Case {
+    uintptr_t parent;
+    std::string want;
+  } cases[] = {
+      {0x7ffffff0, "native: parent window is gone"},
+      {inputOnly, "native: X11 parent is not an InputOutput window"},
+  };
+  for (const Case& c : cases) {
+    auto w = Open(PlatformX11, c.parent, Options{kEditor, "t", 0, nullptr, false});
+    ASSERT_FALSE(w);
+    EXPECT_EQ(w.error().Message(), c.want);
+  }
+}
+
+TEST_F(NativeWindow, ChildAppearsAnnouncedInsideTheParent) {
+  auto o = OpenEditor();
+  ASSERT_TRUE(o);
+  EXPECT_EQ(host().GetSize(o->child), (std::pair<int, int>{344, 296}));
+  auto name = host().GetProperty(o->child, XCB_ATOM_WM_NAME);
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->type, XCB_ATOM_STRING);
+  EXPECT_EQ(std::string(name->bytes.begin(), name->bytes.end()), "Tessaran Editor");
+  auto info = host().GetProperty(o->child, host().Atom("_XEMBED_INFO"));
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->type, host().Atom("_XEMBED_INFO"));
+  EXPECT_EQ(info->format, 32);
+  EXPECT_EQ(info->Words(), (std::vector<uint32_t>{0, 1}));
+
+  EXPECT_EQ(host().GetAttributes(o->child)->allEventMasks, x11BaseEvents);
+  o->window->SetInput(InputHover | InputKeyboard);
+  host().Sync();
+  EXPECT_TRUE(PollUntil([&] { return host().GetAttributes(o->child)->allEventMasks == 0x22A07Fu; }));
+  EXPECT_TRUE(o->window->Alive());
+}
+
+TEST_F(NativeWindow, SidesAreClampedNotWrapped) {
+  auto o = OpenEditor(0, {70000, 40});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(host().GetSize(o->child), (std::pair<int, int>{32767, 40}));
+  ASSERT_FALSE(o->window->Resize({50, 65537}));
+  EXPECT_TRUE(PollUntil([&] { return host().GetSize(o->child) == std::pair<int, int>{50, 32767}; }));
+  EXPECT_EQ(o->window->Resize({0, 10}), ErrInvalidSize);
+  EXPECT_EQ(ErrInvalidSize.Message(), "native: invalid size");
+}
+
+TEST_F(NativeWindow, PresentedFrameReadsBack) {
+  auto o = OpenEditor();
+  ASSERT_TRUE(o);
+  const auto pix = Pattern(344, 296);
+  Show(*o->window, pix, 344, 296);
+  ExpectShows(Read(o->child, 344, 296), pix, 344, 296, "344 x 296");
+}
+
+TEST_F(NativeWindow, WideFrameGoesInBands) {
+  auto o = OpenEditor(0, {688, 592});
+  ASSERT_TRUE(o);
+  const auto pix = Pattern(688, 592, 3);
+  Show(*o->window, pix, 688, 592);
+  ExpectShows(Read(o->parent, 688, 592), pix, 688, 592, "688 x 592");
+}
+
+TEST_F(NativeWindow, SmallerFrameIsScaledToTheWindow) {
+  auto o = OpenEditor(0, {688, 592});
+  ASSERT_TRUE(o);
+  const auto small = Pattern(344, 296, 9);
+  Show(*o->window, small, 344, 296);
+  const auto got = Read(o->child, 688, 592);
+  std::vector<uint8_t> want(688 * 592 * 4);
+  for (int y = 0; y < 592; y++) {
+    for (int x = 0; x < 688; x++) {
+      std::memcpy(&want[(y * 688 + x) * 4], &small[((y / 2) * 344 + x / 2) * 4], 4);
+    }
+  }
+  ExpectShows(got, want, 688, 592, "scaled");
+}
+
+TEST_F(NativeWindow, PartialPresentSendsOnlyItsRowsUntilTheSizeChanges) {
+  auto o = OpenEditor();
+  ASSERT_TRUE(o);
+  Window& w = *o->window;
+  const auto first = Pattern(344, 296, 0), second = Pattern(344, 296, 50);
+  Show(w, first, 344, 296);
+  const Image img = ImageOf(second, 344, 296);
+  ASSERT_FALSE(w.PresentRect(img, {0, 10, 344, 20}));
+  auto got = Read(o->child, 344, 296);
+  std::vector<uint8_t> want = first;
+  std::memcpy(&want[10 * 344 * 4], &second[10 * 344 * 4], 10 * 344 * 4);
+  ExpectShows(got, want, 344, 296, "rows 10..20");
+
+  // The same size keeps the converted frame; a new size drops it.
+  ASSERT_FALSE(w.Resize(kEditor));
+  const auto third = Pattern(344, 296, 99);
+  ASSERT_FALSE(w.PresentRect(ImageOf(third, 344, 296), {0, 0, 344, 1}));
+  std::memcpy(want.data(), third.data(), 344 * 4);
+  ExpectShows(Read(o->child, 344, 296), want, 344, 296, "after same-size resize");
+
+  ASSERT_FALSE(w.Resize({344, 200}));
+  ASSERT_FALSE(w.Resize(kEditor));
+  ASSERT_FALSE(w.PresentRect(img, {0, 10, 344, 20}));
+  ExpectShows(Read(o->child, 344, 296), second, 344, 296, "after a size change");
+}
+
+TEST_F(NativeWindow, ShortFrameIsRefused) {
+  auto o = OpenEditor();
+  ASSERT_TRUE(o);
+  const auto pix = Pattern(344, 296);
+  const Image shortImage{std::span<const uint8_t>(pix).first(pix.size() - 4), 344 * 4, {0, 0, 344, 296}};
+  EXPECT_EQ(o->window->PresentRect(shortImage, shortImage.Bounds), pixfmt::ErrSource);
+}
+
+TEST_F(NativeWindow, ExposeRepresentsTheFrame) {
+  auto o = OpenEditor();
+  ASSERT_TRUE(o);
+  const auto pix = Pattern(344, 296, 7);
+  Show(*o->window, pix, 344, 296);
+  o->Drain();
+  o->events.clear();
+  host().ClearArea(o->child, true);
+  const auto cleared = Read(o->child, 344, 296);
+  EXPECT_EQ(cleared[0], 0);
+  EXPECT_EQ(cleared[cleared.size() - 2], 0);
+  ASSERT_TRUE(o->PumpFor(EventExpose));
+  EXPECT_EQ(o->Of(EventExpose).size(), 1u);
+  host().Sync();
+  ExpectShows(Read(o->child, 344, 296), pix, 344, 296, "after expose");
+}
+
+TEST_F(NativeWindow, PointerInput) {
+  auto o = OpenEditor(InputHover | InputKeyboard);
+  ASSERT_TRUE(o);
+  host().Sync();
+  o->Drain();
+  o->events.clear();
+  host().Motion(100 + 30, 50 + 40);
+  ASSERT_TRUE(o->PumpFor(EventPointerMove));
+  const Event move = o->Of(EventPointerMove).back();
+  EXPECT_EQ(move.X, 30);
+  EXPECT_EQ(move.Y, 40);
+  EXPECT_EQ(move.Buttons, 0);
+
+  // A drag with the left button.
+  o->events.clear();
+  host().Button(1, true);
+  host().Motion(100 + 35, 50 + 20);
+  host().Button(1, false);
+  ASSERT_TRUE(o->PumpFor(EventPointerUp));
+  const auto down = o->Of(EventPointerDown), drag = o->Of(EventPointerMove), up = o->Of(EventPointerUp);
+  ASSERT_EQ(down.size(), 1u);
+  EXPECT_EQ(down[0].Button, ButtonLeft);
+  EXPECT_EQ(down[0].Buttons, 0);
+  EXPECT_EQ(down[0].Clicks, 1);
+  EXPECT_EQ(down[0].RawButton, 1u);
+  EXPECT_EQ(down[0].X, 30);
+  ASSERT_FALSE(drag.empty());
+  EXPECT_EQ(drag.back().Buttons, ButtonMaskLeft);
+  EXPECT_EQ(drag.back().RawState & xButton1Mask, xButton1Mask);
+  EXPECT_EQ(drag.back().Y, 20);
+  ASSERT_EQ(up.size(), 1u);
+  EXPECT_EQ(up[0].Buttons, ButtonMaskLeft);
+
+  // Left pressed while right is held: the state before the press.
+  o->events.clear();
+  host().Button(3, true);
+  host().Button(1, true);
+  host().Button(1, false);
+  host().Button(3, false);
+  ASSERT_TRUE(PollUntil([&] { o->window->Pump(64); return o->Of(EventPointerUp).size() == 2; }));
+  const auto presses = o->Of(EventPointerDown);
+  ASSERT_EQ(presses.size(), 2u);
+  EXPECT_EQ(presses[0].Button, ButtonRight);
+  EXPECT_EQ(presses[1].Button, ButtonLeft);
+  EXPECT_EQ(presses[1].Buttons, ButtonMaskRight);
+}
+
+TEST_F(NativeWindow, WheelAndSideButtons) {
+  auto o = OpenEditor();
+  ASSERT_TRUE(o);
+  host().Motion(100 + 5, 50 + 5);
+  o->Drain();
+  o->events.clear();
+  for (uint8_t b : {4, 5, 6, 7, 8, 9}) host().Click(b);
+  ASSERT_TRUE(PollUntil([&] { o->window->Pump(64); return o->Of(EventPointerUp).size() == 2; }));
+  const auto wheel = o->Of(EventWheel);
+  ASSERT_EQ(wheel.size(), 4u);  // releases of wheel buttons give nothing
+  struct Want {
+    uint32_t raw;
+    double wx, wy;
+  } wants[] = {{4, 0, 1}, {5, 0, -1}, {6, -1, 0}, {7, 1, 0}};
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(wheel[i].RawButton, wants[i].raw);
+    EXPECT_EQ(wheel[i].WheelX, wants[i].wx);
+    EXPECT_EQ(wheel[i].WheelY, wants[i].wy);
+    EXPECT_EQ(wheel[i].Clicks, 1);
+    EXPECT_EQ(wheel[i].X, 5);
+  }
+  const auto down = o->Of(EventPointerDown);
+  ASSERT_EQ(down.size(), 2u);
+  EXPECT_EQ(down[0].Button, ButtonX1);
+  EXPECT_EQ(down[1].Button, ButtonX2);
+  EXPECT_EQ(down[1].RawButton, 9u);
+}
+
+TEST_F(NativeWindow, PumpTakesAtMostItsLimit) {
+  auto o = OpenEditor();
+  ASSERT_TRUE(o);
+  host().Motion(100 + 5, 50 + 5);
+  o->Drain();
+  EXPECT_EQ(o->window->Pump(10), 0);
+  o->events.clear();
+  for (int i = 0; i < 3; i++) host().Click(4);
+  EXPECT_EQ(o->window->Pump(1), 1);
+  EXPECT_EQ(o->events.size(), 1u);
+  EXPECT_EQ(o->window->Pump(10), 5);  // two wheel presses, three releases
+  EXPECT_EQ(o->Of(EventWheel).size(), 3u);
+  EXPECT_EQ(o->window->Pump(10), 0);
+}
+
+TEST_F(NativeWindow, Keys) {
+  auto o = OpenEditor(InputHover | InputKeyboard);
+  ASSERT_TRUE(o);
+  const uint8_t a = host().Keycode(0x61), ctrl = host().Keycode(0xFFE3),
+                shift = host().Keycode(0xFFE1), ret = host().Keycode(0xFF0D);
+  ASSERT_TRUE(a && ctrl && shift && ret);
+  host().Motion(100 + 5, 50 + 5);
+  host().Focus(o->child);
+  o->Drain();
+  o->events.clear();
+
+  host().Tap(a);
+  host().Key(shift, true);
+  host().Tap(a);
+  host().Key(shift, false);
+  host().Key(ctrl, true);
+  host().Tap(a);
+  host().Key(ctrl, false);
+  host().Tap(ret);
+  ASSERT_TRUE(PollUntil([&] {
+    o->window->Pump(64);
+    const auto ups = o->Of(EventKeyUp);
+    return !ups.empty() && ups.back().X11Keycode() == ret;
+  }));
+  std::vector<Event> downs;
+  for (const Event& e : o->Of(EventKeyDown)) {
+    if (e.X11Keycode() == a || e.X11Keycode() == ret) downs.push_back(e);
+  }
+  ASSERT_EQ(downs.size(), 4u);
+  struct Want {
+    uint32_t sym;
+    int32_t rune;
+    Modifiers mods;
+    Key key;
+  } wants[] = {{0x61, 'a', 0, KeyNone}, {0x41, 'A', ModShift, KeyNone},
+               {0x61, 0, ModControl, KeyNone}, {0xFF0D, 0, 0, KeyEnter}};
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(downs[i].RawKey, wants[i].sym) << i;
+    EXPECT_EQ(downs[i].Rune, wants[i].rune) << i;
+    EXPECT_EQ(downs[i].Mods, wants[i].mods) << i;
+    EXPECT_EQ(downs[i].Key, wants[i].key) << i;
+  }
+  EXPECT_EQ(downs[0].X11Keycode(), a);
+}
+
+TEST_F(NativeWindow, XEmbedFocus) {
+  auto withInput = OpenEditor(InputKeyboard);
+  auto without = OpenEditor(0);
+  ASSERT_TRUE(withInput && without);
+  for (Opened* o : {withInput.get(), without.get()}) {
+    o->Drain();
+    o->events.clear();
+    host().SendXEmbed(o->child, 0, 0, 12345);  // EMBEDDED_NOTIFY: nothing to report
+    host().SendXEmbed(o->child, 4);            // FOCUS_IN
+    host().SendXEmbed(o->child, 5);            // FOCUS_OUT
+    host().SendXEmbed(o->child, 2);            // WINDOW_DEACTIVATE
+    host().SendXEmbed(o->child, 11);           // unknown
+    ASSERT_TRUE(PollUntil([&] { o->window->Pump(64); return o->Of(EventFocusOut).size() == 2; }));
+    o->Drain();
+  }
+  EXPECT_EQ(withInput->Of(EventFocusIn).size(), 1u);
+  EXPECT_EQ(withInput->events.size(), 3u);
+  EXPECT_EQ(without->Of(EventFocusIn).size(), 0u);
+  EXPECT_EQ(without->events.size(), 2u);
+}
+
+TEST_F(NativeWindow, CaptureAndModifiers) {
+  auto o = OpenEditor();
+  ASSERT_TRUE(o);
+  host().Motion(100 + 5, 50 + 5);
+  host().Button(1, true);
+  EXPECT_EQ(o->window->RawModifiers() & xButton1Mask, xButton1Mask);
+  EXPECT_TRUE(o->window->Capture());
+  o->window->ReleaseCapture();
+  host().Button(1, false);
+  EXPECT_EQ(o->window->RawModifiers() & xButton1Mask, 0u);
+}
+
+// The host's side of a selection: a window of its own and the atoms.
+struct HostSelection {
+  Host& h;
+  uint32_t window, clipboard, utf8, targets, prop;
+  explicit HostSelection(Host& host)
+      : h(host), window(host.CreateParent(1, 1, 2000, 2000)), clipboard(host.Atom("CLIPBOARD")),
+        utf8(host.Atom("UTF8_STRING")), targets(host.Atom("TARGETS")), prop(host.Atom("HOST_PROP")) {}
+
+  // Asks the owner for `target` and returns the property (type 0 for none).
+  xvfbtest::Property Convert(Opened& owner, uint32_t target) {
+    xcb_convert_selection(h.conn().X(), window, clipboard, target, prop, XCB_CURRENT_TIME);
+    h.conn().Flush();
+    x11::Ptr<xcb_generic_event_t> ev;
+    PollUntil([&] {
+      owner.window->Pump(16);
+      ev = h.WaitEvent([](const xcb_generic_event_t& e) { return (e.response_type & 0x7F) == XCB_SELECTION_NOTIFY; },
+                       std::chrono::milliseconds(5));
+      return ev != nullptr;
+    });
+    EXPECT_TRUE(ev);
+    if (!ev) return {};
+    const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(ev.get());
+    if (n->property == XCB_NONE) return {};
+    return *h.GetProperty(window, n->property, true);
+  }
+};
+
+TEST_F(NativeWindow, ClipboardIsServed) {
+  auto o = OpenEditor();
+  ASSERT_TRUE(o);
+  HostSelection sel(host());
+  EXPECT_EQ(sel.Convert(*o, sel.utf8).type, 0u);  // nothing offered yet: property None
+
+  ASSERT_FALSE(o->window->SetClipboardText("h\xC3\xAFllo \xE2\x82\xAC"));
+  host().Sync();
+  const auto targets = sel.Convert(*o, sel.targets);
+  EXPECT_EQ(targets.type, XCB_ATOM_ATOM);
+  EXPECT_EQ(targets.format, 32);
+  EXPECT_EQ(targets.Words(), (std::vector<uint32_t>{sel.targets, sel.utf8, XCB_ATOM_STRING}));
+  const auto utf8 = sel.Convert(*o, sel.utf8);
+  EXPECT_EQ(utf8.type, sel.utf8);
+  EXPECT_EQ(std::string(utf8.bytes.begin(), utf8.bytes.end()), "h\xC3\xAFllo \xE2\x82\xAC");
+  const auto latin1 = sel.Convert(*o, XCB_ATOM_STRING);
+  EXPECT_EQ(latin1.type, XCB_ATOM_STRING);
+  EXPECT_EQ(std::string(latin1.bytes.begin(), latin1.bytes.end()), "h\xEFllo ?");
+  EXPECT_EQ(sel.Convert(*o, host().Atom("image/png")).type, 0u);
+}
+
+// Plays the clipboard owner for one request: answers with `type` and `text`
+// unless `refuse` matches the asked target.
+bool AnswerRequest(Host& h, uint32_t refuse, const std::string& text) {
+  auto ev = h.WaitEvent([](const xcb_generic_event_t& e) { return (e.response_type & 0x7F) == XCB_SELECTION_REQUEST; },
+                        std::chrono::milliseconds(5));
+  if (!ev) return false;
+  const auto* r = reinterpret_cast<const xcb_selection_request_event_t*>(ev.get());
+  xcb_selection_notify_event_t n{};
+  n.response_type = XCB_SELECTION_NOTIFY;
+  n.requestor = r->requestor;
+  n.selection = r->selection;
+  n.target = r->target;
+  n.property = XCB_NONE;
+  if (r->target != refuse) {
+    xcb_change_property(h.conn().X(), XCB_PROP_MODE_REPLACE, r->requestor, r->property, r->target, 8,
+                        text.size(), text.data());
+    n.property = r->property;
+  }
+  xcb_send_event(h.conn().X(), 0, r->requestor, 0, reinterpret_cast<const char*>(&n));
+  h.Sync();
+  return true;
+}
+
+TEST_F(NativeWindow, ClipboardIsRead) {
+  auto o = OpenEditor();
+  ASSERT_TRUE(o);
+  HostSelection sel(host());
+  xcb_set_selection_owner(host().conn().X(), sel.window, sel.clipboard, XCB_CURRENT_TIME);
+  host().Sync();
+
+  struct Case {
+    uint32_t refuse;
+    std::string offered, want;
+  } cases[] = {
+      {0, "caf\xC3\xA9", "caf\xC3\xA9"},    // as UTF8_STRING
+      {sel.utf8, "caf\xE9", "caf\xC3\xA9"},  // refused, then as Latin-1 STRING
+  };
+  for (const Case& c : cases) {
+    o->events.clear();
+    ASSERT_FALSE(o->window->RequestClipboardText());
+    ASSERT_TRUE(PollUntil([&] {
+      AnswerRequest(host(), c.refuse, c.offered);
+      o->window->Pump(16);
+      return !o->Of(EventClipboard).empty();
+    }));
+    const Event e = o->Of(EventClipboard)[0];
+    EXPECT_TRUE(e.Ok);
+    EXPECT_EQ(e.Text, c.want);
+  }
+}
+
+TEST_F(NativeWindow, DestroyedParentEndsTheWindow) {
+  auto o = OpenEditor();
+  ASSERT_TRUE(o);
+  Window& w = *o->window;
+  const auto pix = Pattern(344, 296);
+  host().Destroy(o->parent);
+  EXPECT_FALSE(w.Alive());
+  ASSERT_TRUE(o->PumpFor(EventDestroyed));
+  EXPECT_EQ(w.PresentRect(ImageOf(pix, 344, 296), {0, 0, 344, 296}), ErrParentGone);
+  EXPECT_EQ(w.Resize({10, 10}), ErrParentGone);
+  EXPECT_EQ(ErrParentGone.Message(), "native: parent window is gone");
+  w.Close();
+  EXPECT_TRUE(w.Closed());
+}
+
+TEST_F(NativeWindow, CloseOnceThenNothingReachesTheServer) {
+  auto o = OpenEditor();
+  ASSERT_TRUE(o);
+  const uint32_t child = o->child;
+  Window& w = *o->window;
+  w.Close();
+  w.Close();
+  EXPECT_TRUE(PollUntil([&] { return host().Children(o->parent).empty(); }));
+  EXPECT_FALSE(host().GetAttributes(child));
+  EXPECT_FALSE(w.Alive());
+  EXPECT_EQ(w.Pump(10), 0);
+  EXPECT_FALSE(w.Capture());
+  EXPECT_EQ(w.RawModifiers(), 0u);
+  EXPECT_EQ(w.Resize(kEditor), ErrClosed);
+  EXPECT_EQ(ErrClosed.Message(), "native: window closed");
+}
+
+TEST_F(NativeWindow, ServerThatGoesAwayIsReportedNotFatal) {
+  auto own = xvfbtest::Server::Start();
+  ASSERT_TRUE(own) << own.error().Message();
+  (*own)->Export();
+  auto ownHost = Host::Connect((*own)->Display());
+  ASSERT_TRUE(ownHost);
+  auto o = OpenChild(**ownHost, kEditor);
+  server().Export();
+  ASSERT_TRUE(o);
+  (*own)->Stop();
+  Window& w = *o->window;
+  const auto pix = Pattern(344, 296);
+  // Requests that are only sent come first: writing to the dead socket must not kill us.
+  (void)w.PresentRect(ImageOf(pix, 344, 296), {0, 0, 344, 296});
+  (void)w.Resize({100, 100});
+  EXPECT_FALSE(w.Alive());
+  EXPECT_EQ(w.Pump(10), 0);
+  w.SetInput(InputHover);
+  EXPECT_FALSE(w.Capture());
+  EXPECT_EQ(w.RawModifiers(), 0u);
+  w.Close();
+}
+
+}  // namespace
+}  // namespace ui::native
