@@ -273,8 +273,8 @@ TEST(ChoiceTest, Validation) {
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->FormatValue(0.3), "");
   EXPECT_TRUE(noneErr.Is(ErrNoOptions));
-  EXPECT_EQ(noneErr.Message().substr(0, noneErr.Message().find('\n')),
-            "\"Empty\": choice parameter requires at least one option");
+  EXPECT_EQ(noneErr.Message(), "\"Empty\": choice parameter requires at least one option");
+  EXPECT_FALSE(none->ParseValue("anything"));  // no parser: the float parser's error
 }
 
 TEST(SmootherTest, SetTarget) {

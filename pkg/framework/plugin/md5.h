@@ -1,4 +1,4 @@
-// MD5 digest (RFC 1321); used for class identities only.
+// MD5 digest (libmd); used for class identities only.
 #pragma once
 
 #include <array>

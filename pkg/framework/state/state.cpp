@@ -1,9 +1,11 @@
 #include "pkg/framework/state/state.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "pkg/text/text.h"
@@ -138,17 +140,26 @@ errs::Error Manager::Load(iox::Reader& r) const {
   const int32_t count = static_cast<int32_t>(rawCount);
   if (count < 0) return errs::Detail(ErrInvalidFormat, text::Cat("negative parameter count ", count));
 
-  // The count is not trusted for sizing: pairs are read one by one.
+  // The count is not trusted for sizing: pairs are read one by one, and a
+  // parameter keeps one pending value (its last finite one, which is what
+  // applying every repeat in order would leave), so a long blob of repeats
+  // cannot make the list outgrow the registry.
   std::vector<PendingValue> pending;
+  std::unordered_map<const param::Parameter*, size_t> slot;
   for (int32_t i = 0; i < count; ++i) {
     uint32_t id = 0;
     if (errs::Error e = ReadU32(r, id)) return errs::Prefix("read parameter id", e);
     uint64_t bits = 0;
     if (errs::Error e = ReadU64(r, bits)) return errs::Prefix(text::Cat("read parameter ", id, " value"), e);
-    if (param::Parameter* p = registry_->GetOK(id)) {
-      double v;
-      std::memcpy(&v, &bits, sizeof v);
+    param::Parameter* p = registry_->GetOK(id);
+    if (p == nullptr) continue;
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    auto [it, fresh] = slot.try_emplace(p, pending.size());
+    if (fresh) {
       pending.push_back({p, v});
+    } else if (std::isfinite(v) || !std::isfinite(pending[it->second].value)) {
+      pending[it->second].value = v;
     }
   }
 

@@ -196,12 +196,15 @@ TEST(Load, ValuesAreFilteredBySetNormalized) {
   Manager m(reg.get());
   const double before5 = reg->GetOK(5)->GetNormalized();
   const std::vector<uint8_t> blob =
-      Blob(1, {{1, 2.5}, {999, 0.3}, {5, std::nan("")}, {2, -1}, {3, 0.2}, {3, 0.4}}).Marker(0).b;
+      Blob(1, {{1, 2.5}, {999, 0.3}, {5, std::nan("")}, {2, -1}, {3, 0.2}, {3, 0.4}, {6, 0.7}, {6, INFINITY}})
+          .Marker(0)
+          .b;
   EXPECT_FALSE(Load(m, blob));
   EXPECT_EQ(reg->GetOK(1)->GetNormalized(), 1.0);
   EXPECT_EQ(reg->GetOK(5)->GetNormalized(), before5);
   EXPECT_EQ(reg->GetOK(2)->GetNormalized(), 0.0);
   EXPECT_EQ(reg->GetOK(3)->GetNormalized(), 0.4);
+  EXPECT_EQ(reg->GetOK(6)->GetNormalized(), 0.7);
 }
 
 TEST(Load, CustomPartFraming) {

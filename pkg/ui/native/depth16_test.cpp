@@ -27,17 +27,20 @@ TEST_F(NativeDepth16, PresentedFrameReadsBack) {
     const auto pix = Pattern(size.Width, size.Height, 5);
     const Image img = ImageOf(pix, size.Width, size.Height);
     ASSERT_FALSE(o->window->PresentRect(img, img.Bounds));
-    auto got = host().GetImage(o->child, 0, 0, size.Width, size.Height);
-    ASSERT_TRUE(got);
-    ASSERT_EQ(got->size(), static_cast<size_t>(size.Width) * size.Height * 2);
-    int bad = 0;
-    for (int i = 0; i < size.Width * size.Height && bad < 5; i++) {
-      const uint16_t v = static_cast<uint16_t>((*got)[i * 2] | (*got)[i * 2 + 1] << 8);
-      if (v != Expected565(&pix[i * 4])) {
-        ADD_FAILURE() << size.Width << " wide: pixel " << i % size.Width << "," << i / size.Width;
-        bad++;
+    const auto matches = [&](const std::vector<uint8_t>& got) {
+      if (got.size() != static_cast<size_t>(size.Width) * size.Height * 2) return false;
+      for (int i = 0; i < size.Width * size.Height; i++) {
+        const uint16_t v = static_cast<uint16_t>(got[i * 2] | got[i * 2 + 1] << 8);
+        if (v != Expected565(&pix[i * 4])) return false;
       }
-    }
+      return true;
+    };
+    // The window's own connection may be handled after the host's: read until it shows.
+    EXPECT_TRUE(xvfbtest::PollUntil([&] {
+      auto got = host().GetImage(o->child, 0, 0, size.Width, size.Height);
+      return got && matches(*got);
+    })) << size.Width
+        << " wide";
     o->window->Close();
   }
 }

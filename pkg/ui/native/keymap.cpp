@@ -91,23 +91,51 @@ int32_t keysymRune(uint32_t k) {
 
 Key keysymKey(uint32_t k) {
   switch (k) {
-    case 0x20: return KeySpace;
-    case 0xFE20: return KeyBackTab;
-    case 0xFF08: return KeyBackspace;
-    case 0xFF09: return KeyTab;
-    case 0xFF0D: case 0xFF8D: return KeyEnter;
-    case 0xFF1B: return KeyEscape;
-    case 0xFF50: case 0xFF95: return KeyHome;
-    case 0xFF51: case 0xFF96: return KeyLeft;
-    case 0xFF52: case 0xFF97: return KeyUp;
-    case 0xFF53: case 0xFF98: return KeyRight;
-    case 0xFF54: case 0xFF99: return KeyDown;
-    case 0xFF55: case 0xFF9A: return KeyPageUp;
-    case 0xFF56: case 0xFF9B: return KeyPageDown;
-    case 0xFF57: case 0xFF9C: return KeyEnd;
-    case 0xFF63: case 0xFF9E: return KeyInsert;
-    case 0xFFFF: case 0xFF9F: return KeyDelete;
-    default: break;
+    case 0x20:
+      return KeySpace;
+    case 0xFE20:
+      return KeyBackTab;
+    case 0xFF08:
+      return KeyBackspace;
+    case 0xFF09:
+      return KeyTab;
+    case 0xFF0D:
+    case 0xFF8D:
+      return KeyEnter;
+    case 0xFF1B:
+      return KeyEscape;
+    case 0xFF50:
+    case 0xFF95:
+      return KeyHome;
+    case 0xFF51:
+    case 0xFF96:
+      return KeyLeft;
+    case 0xFF52:
+    case 0xFF97:
+      return KeyUp;
+    case 0xFF53:
+    case 0xFF98:
+      return KeyRight;
+    case 0xFF54:
+    case 0xFF99:
+      return KeyDown;
+    case 0xFF55:
+    case 0xFF9A:
+      return KeyPageUp;
+    case 0xFF56:
+    case 0xFF9B:
+      return KeyPageDown;
+    case 0xFF57:
+    case 0xFF9C:
+      return KeyEnd;
+    case 0xFF63:
+    case 0xFF9E:
+      return KeyInsert;
+    case 0xFFFF:
+    case 0xFF9F:
+      return KeyDelete;
+    default:
+      break;
   }
   if (k >= 0xFFBE && k <= 0xFFC9) return static_cast<Key>(k - 0xFFBE + KeyF1);
   return KeyNone;

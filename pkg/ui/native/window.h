@@ -15,11 +15,11 @@
 
 namespace ui::native {
 
-extern const errs::Error ErrUnsupported;      // "native: unsupported"
-extern const errs::Error ErrParentGone;       // "native: parent window is gone"
-extern const errs::Error ErrClosed;           // "native: window closed"
-extern const errs::Error ErrInvalidOpen;      // "native: invalid parent or size"
-extern const errs::Error ErrInvalidSize;      // "native: invalid size"
+extern const errs::Error ErrUnsupported;  // "native: unsupported"
+extern const errs::Error ErrParentGone;   // "native: parent window is gone"
+extern const errs::Error ErrClosed;       // "native: window closed"
+extern const errs::Error ErrInvalidOpen;  // "native: invalid parent or size"
+extern const errs::Error ErrInvalidSize;  // "native: invalid size"
 
 // The only platform served: the parent handle is an X11 window ID.
 inline constexpr std::string_view PlatformX11 = "X11EmbedWindowID";

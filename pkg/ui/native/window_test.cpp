@@ -14,15 +14,23 @@ namespace ui::native {
 namespace {
 
 using testing::ImageOf;
-using testing::Opened;
 using testing::OpenChild;
+using testing::Opened;
 using testing::Pattern;
 using xvfbtest::Host;
 using xvfbtest::PollUntil;
 
 constexpr Size kEditor{344, 296};
 
-// The pixels of a depth-24 readback (B, G, R, pad) against an RGBA frame.
+// Whether a depth-24 readback (B, G, R, pad) shows an RGBA frame.
+bool Shows(const std::vector<uint8_t>& got, const std::vector<uint8_t>& rgba) {
+  if (got.size() != rgba.size()) return false;
+  for (size_t i = 0; i < got.size(); i += 4) {
+    if (got[i] != rgba[i + 2] || got[i + 1] != rgba[i + 1] || got[i + 2] != rgba[i]) return false;
+  }
+  return true;
+}
+
 void ExpectShows(const std::vector<uint8_t>& got, const std::vector<uint8_t>& rgba, int w, int h,
                  const char* what) {
   ASSERT_EQ(got.size(), static_cast<size_t>(w) * h * 4) << what;
@@ -63,10 +71,8 @@ TEST(NativeOpen, RefusesBadArgumentsBeforeConnecting) {
     Size size;
     errs::Error want;
   } cases[] = {
-      {PlatformX11, 0, kEditor, ErrInvalidOpen},
-      {PlatformX11, 5, {0, 100}, ErrInvalidOpen},
-      {PlatformX11, 5, {100, -1}, ErrInvalidOpen},
-      {"HWND", 5, kEditor, ErrUnsupported},
+      {PlatformX11, 0, kEditor, ErrInvalidOpen},    {PlatformX11, 5, {0, 100}, ErrInvalidOpen},
+      {PlatformX11, 5, {100, -1}, ErrInvalidOpen},  {"HWND", 5, kEditor, ErrUnsupported},
       {PlatformX11, 5, kEditor, x11::ErrNoDisplay},
   };
   for (const Case& c : cases) {
@@ -94,6 +100,14 @@ class NativeWindow : public xvfbtest::XvfbTest {
     auto img = host().GetImage(window, 0, 0, w, h);
     EXPECT_TRUE(img) << img.error().Message();
     return img ? *img : std::vector<uint8_t>{};
+  }
+  // The window's requests travel on a connection of its own, so the server
+  // may handle them after this one's: read until the frame shows.
+  void ExpectShowsSoon(uint32_t window, const std::vector<uint8_t>& rgba, int w, int h,
+                       const char* what) {
+    std::vector<uint8_t> got;
+    PollUntil([&] { return Shows(got = Read(window, w, h), rgba); });
+    ExpectShows(got, rgba, w, h, what);
   }
 };
 
@@ -130,7 +144,8 @@ TEST_F(NativeWindow, ChildAppearsAnnouncedInsideTheParent) {
   EXPECT_EQ(host().GetAttributes(o->child)->allEventMasks, x11BaseEvents);
   o->window->SetInput(InputHover | InputKeyboard);
   host().Sync();
-  EXPECT_TRUE(PollUntil([&] { return host().GetAttributes(o->child)->allEventMasks == 0x22A07Fu; }));
+  EXPECT_TRUE(
+      PollUntil([&] { return host().GetAttributes(o->child)->allEventMasks == 0x22A07Fu; }));
   EXPECT_TRUE(o->window->Alive());
 }
 
@@ -139,7 +154,9 @@ TEST_F(NativeWindow, SidesAreClampedNotWrapped) {
   ASSERT_TRUE(o);
   EXPECT_EQ(host().GetSize(o->child), (std::pair<int, int>{32767, 40}));
   ASSERT_FALSE(o->window->Resize({50, 65537}));
-  EXPECT_TRUE(PollUntil([&] { return host().GetSize(o->child) == std::pair<int, int>{50, 32767}; }));
+  EXPECT_TRUE(PollUntil([&] {
+    return host().GetSize(o->child) == std::pair<int, int>{50, 32767};
+  }));
   EXPECT_EQ(o->window->Resize({0, 10}), ErrInvalidSize);
   EXPECT_EQ(ErrInvalidSize.Message(), "native: invalid size");
 }
@@ -149,7 +166,7 @@ TEST_F(NativeWindow, PresentedFrameReadsBack) {
   ASSERT_TRUE(o);
   const auto pix = Pattern(344, 296);
   Show(*o->window, pix, 344, 296);
-  ExpectShows(Read(o->child, 344, 296), pix, 344, 296, "344 x 296");
+  ExpectShowsSoon(o->child, pix, 344, 296, "344 x 296");
 }
 
 TEST_F(NativeWindow, WideFrameGoesInBands) {
@@ -157,7 +174,7 @@ TEST_F(NativeWindow, WideFrameGoesInBands) {
   ASSERT_TRUE(o);
   const auto pix = Pattern(688, 592, 3);
   Show(*o->window, pix, 688, 592);
-  ExpectShows(Read(o->parent, 688, 592), pix, 688, 592, "688 x 592");
+  ExpectShowsSoon(o->parent, pix, 688, 592, "688 x 592");
 }
 
 TEST_F(NativeWindow, SmallerFrameIsScaledToTheWindow) {
@@ -165,14 +182,13 @@ TEST_F(NativeWindow, SmallerFrameIsScaledToTheWindow) {
   ASSERT_TRUE(o);
   const auto small = Pattern(344, 296, 9);
   Show(*o->window, small, 344, 296);
-  const auto got = Read(o->child, 688, 592);
   std::vector<uint8_t> want(688 * 592 * 4);
   for (int y = 0; y < 592; y++) {
     for (int x = 0; x < 688; x++) {
       std::memcpy(&want[(y * 688 + x) * 4], &small[((y / 2) * 344 + x / 2) * 4], 4);
     }
   }
-  ExpectShows(got, want, 688, 592, "scaled");
+  ExpectShowsSoon(o->child, want, 688, 592, "scaled");
 }
 
 TEST_F(NativeWindow, PartialPresentSendsOnlyItsRowsUntilTheSizeChanges) {
@@ -183,29 +199,29 @@ TEST_F(NativeWindow, PartialPresentSendsOnlyItsRowsUntilTheSizeChanges) {
   Show(w, first, 344, 296);
   const Image img = ImageOf(second, 344, 296);
   ASSERT_FALSE(w.PresentRect(img, {0, 10, 344, 20}));
-  auto got = Read(o->child, 344, 296);
   std::vector<uint8_t> want = first;
   std::memcpy(&want[10 * 344 * 4], &second[10 * 344 * 4], 10 * 344 * 4);
-  ExpectShows(got, want, 344, 296, "rows 10..20");
+  ExpectShowsSoon(o->child, want, 344, 296, "rows 10..20");
 
   // The same size keeps the converted frame; a new size drops it.
   ASSERT_FALSE(w.Resize(kEditor));
   const auto third = Pattern(344, 296, 99);
   ASSERT_FALSE(w.PresentRect(ImageOf(third, 344, 296), {0, 0, 344, 1}));
   std::memcpy(want.data(), third.data(), 344 * 4);
-  ExpectShows(Read(o->child, 344, 296), want, 344, 296, "after same-size resize");
+  ExpectShowsSoon(o->child, want, 344, 296, "after same-size resize");
 
   ASSERT_FALSE(w.Resize({344, 200}));
   ASSERT_FALSE(w.Resize(kEditor));
   ASSERT_FALSE(w.PresentRect(img, {0, 10, 344, 20}));
-  ExpectShows(Read(o->child, 344, 296), second, 344, 296, "after a size change");
+  ExpectShowsSoon(o->child, second, 344, 296, "after a size change");
 }
 
 TEST_F(NativeWindow, ShortFrameIsRefused) {
   auto o = OpenEditor();
   ASSERT_TRUE(o);
   const auto pix = Pattern(344, 296);
-  const Image shortImage{std::span<const uint8_t>(pix).first(pix.size() - 4), 344 * 4, {0, 0, 344, 296}};
+  const Image shortImage{
+      std::span<const uint8_t>(pix).first(pix.size() - 4), 344 * 4, {0, 0, 344, 296}};
   EXPECT_EQ(o->window->PresentRect(shortImage, shortImage.Bounds), pixfmt::ErrSource);
 }
 
@@ -223,7 +239,7 @@ TEST_F(NativeWindow, ExposeRepresentsTheFrame) {
   ASSERT_TRUE(o->PumpFor(EventExpose));
   EXPECT_EQ(o->Of(EventExpose).size(), 1u);
   host().Sync();
-  ExpectShows(Read(o->child, 344, 296), pix, 344, 296, "after expose");
+  ExpectShowsSoon(o->child, pix, 344, 296, "after expose");
 }
 
 TEST_F(NativeWindow, PointerInput) {
@@ -245,7 +261,8 @@ TEST_F(NativeWindow, PointerInput) {
   host().Motion(100 + 35, 50 + 20);
   host().Button(1, false);
   ASSERT_TRUE(o->PumpFor(EventPointerUp));
-  const auto down = o->Of(EventPointerDown), drag = o->Of(EventPointerMove), up = o->Of(EventPointerUp);
+  const auto down = o->Of(EventPointerDown), drag = o->Of(EventPointerMove),
+             up = o->Of(EventPointerUp);
   ASSERT_EQ(down.size(), 1u);
   EXPECT_EQ(down[0].Button, ButtonLeft);
   EXPECT_EQ(down[0].Buttons, 0);
@@ -265,7 +282,10 @@ TEST_F(NativeWindow, PointerInput) {
   host().Button(1, true);
   host().Button(1, false);
   host().Button(3, false);
-  ASSERT_TRUE(PollUntil([&] { o->window->Pump(64); return o->Of(EventPointerUp).size() == 2; }));
+  ASSERT_TRUE(PollUntil([&] {
+    o->window->Pump(64);
+    return o->Of(EventPointerUp).size() == 2;
+  }));
   const auto presses = o->Of(EventPointerDown);
   ASSERT_EQ(presses.size(), 2u);
   EXPECT_EQ(presses[0].Button, ButtonRight);
@@ -280,7 +300,10 @@ TEST_F(NativeWindow, WheelAndSideButtons) {
   o->Drain();
   o->events.clear();
   for (uint8_t b : {4, 5, 6, 7, 8, 9}) host().Click(b);
-  ASSERT_TRUE(PollUntil([&] { o->window->Pump(64); return o->Of(EventPointerUp).size() == 2; }));
+  ASSERT_TRUE(PollUntil([&] {
+    o->window->Pump(64);
+    return o->Of(EventPointerUp).size() == 2;
+  }));
   const auto wheel = o->Of(EventWheel);
   ASSERT_EQ(wheel.size(), 4u);  // releases of wheel buttons give nothing
   struct Want {
@@ -350,8 +373,10 @@ TEST_F(NativeWindow, Keys) {
     int32_t rune;
     Modifiers mods;
     Key key;
-  } wants[] = {{0x61, 'a', 0, KeyNone}, {0x41, 'A', ModShift, KeyNone},
-               {0x61, 0, ModControl, KeyNone}, {0xFF0D, 0, 0, KeyEnter}};
+  } wants[] = {{0x61, 'a', 0, KeyNone},
+               {0x41, 'A', ModShift, KeyNone},
+               {0x61, 0, ModControl, KeyNone},
+               {0xFF0D, 0, 0, KeyEnter}};
   for (int i = 0; i < 4; i++) {
     EXPECT_EQ(downs[i].RawKey, wants[i].sym) << i;
     EXPECT_EQ(downs[i].Rune, wants[i].rune) << i;
@@ -359,6 +384,26 @@ TEST_F(NativeWindow, Keys) {
     EXPECT_EQ(downs[i].Key, wants[i].key) << i;
   }
   EXPECT_EQ(downs[0].X11Keycode(), a);
+}
+
+TEST_F(NativeWindow, KeyboardMappingChangeIsFollowed) {
+  auto o = OpenEditor(InputKeyboard);
+  ASSERT_TRUE(o);
+  const uint8_t a = host().Keycode(0x61);
+  ASSERT_NE(a, 0);
+  host().Motion(100 + 5, 50 + 5);
+  host().Focus(o->child);
+  o->Drain();
+  // The host maps the key to "b" / "B"; every client hears of it.
+  const xcb_keysym_t syms[] = {0x62, 0x42};
+  xcb_change_keyboard_mapping(host().conn().X(), 1, a, 2, syms);
+  host().Sync();
+  o->Drain();
+  o->events.clear();
+  host().Tap(a);
+  ASSERT_TRUE(o->PumpFor(EventKeyDown));
+  EXPECT_EQ(o->Of(EventKeyDown)[0].RawKey, 0x62u);
+  EXPECT_EQ(o->Of(EventKeyDown)[0].Rune, 'b');
 }
 
 TEST_F(NativeWindow, XEmbedFocus) {
@@ -373,7 +418,10 @@ TEST_F(NativeWindow, XEmbedFocus) {
     host().SendXEmbed(o->child, 5);            // FOCUS_OUT
     host().SendXEmbed(o->child, 2);            // WINDOW_DEACTIVATE
     host().SendXEmbed(o->child, 11);           // unknown
-    ASSERT_TRUE(PollUntil([&] { o->window->Pump(64); return o->Of(EventFocusOut).size() == 2; }));
+    ASSERT_TRUE(PollUntil([&] {
+      o->window->Pump(64);
+      return o->Of(EventFocusOut).size() == 2;
+    }));
     o->Drain();
   }
   EXPECT_EQ(withInput->Of(EventFocusIn).size(), 1u);
@@ -399,8 +447,12 @@ struct HostSelection {
   Host& h;
   uint32_t window, clipboard, utf8, targets, prop;
   explicit HostSelection(Host& host)
-      : h(host), window(host.CreateParent(1, 1, 2000, 2000)), clipboard(host.Atom("CLIPBOARD")),
-        utf8(host.Atom("UTF8_STRING")), targets(host.Atom("TARGETS")), prop(host.Atom("HOST_PROP")) {}
+      : h(host),
+        window(host.CreateParent(1, 1, 2000, 2000)),
+        clipboard(host.Atom("CLIPBOARD")),
+        utf8(host.Atom("UTF8_STRING")),
+        targets(host.Atom("TARGETS")),
+        prop(host.Atom("HOST_PROP")) {}
 
   // Asks the owner for `target` and returns the property (type 0 for none).
   xvfbtest::Property Convert(Opened& owner, uint32_t target) {
@@ -409,8 +461,11 @@ struct HostSelection {
     x11::Ptr<xcb_generic_event_t> ev;
     PollUntil([&] {
       owner.window->Pump(16);
-      ev = h.WaitEvent([](const xcb_generic_event_t& e) { return (e.response_type & 0x7F) == XCB_SELECTION_NOTIFY; },
-                       std::chrono::milliseconds(5));
+      ev = h.WaitEvent(
+          [](const xcb_generic_event_t& e) {
+            return (e.response_type & 0x7F) == XCB_SELECTION_NOTIFY;
+          },
+          std::chrono::milliseconds(5));
       return ev != nullptr;
     });
     EXPECT_TRUE(ev);
@@ -425,10 +480,17 @@ TEST_F(NativeWindow, ClipboardIsServed) {
   auto o = OpenEditor();
   ASSERT_TRUE(o);
   HostSelection sel(host());
-  EXPECT_EQ(sel.Convert(*o, sel.utf8).type, 0u);  // nothing offered yet: property None
+  const auto owned = [&] {
+    auto r = host().conn().Await(xcb_get_selection_owner_reply,
+                                 xcb_get_selection_owner(host().conn().X(), sel.clipboard));
+    return r && (*r)->owner == o->child;
+  };
+  // Owning the selection with nothing to offer answers with property None.
+  ASSERT_FALSE(o->window->SetClipboardText(""));
+  ASSERT_TRUE(PollUntil(owned));
+  EXPECT_EQ(sel.Convert(*o, sel.utf8).type, 0u);
 
   ASSERT_FALSE(o->window->SetClipboardText("h\xC3\xAFllo \xE2\x82\xAC"));
-  host().Sync();
   const auto targets = sel.Convert(*o, sel.targets);
   EXPECT_EQ(targets.type, XCB_ATOM_ATOM);
   EXPECT_EQ(targets.format, 32);
@@ -442,11 +504,14 @@ TEST_F(NativeWindow, ClipboardIsServed) {
   EXPECT_EQ(sel.Convert(*o, host().Atom("image/png")).type, 0u);
 }
 
-// Plays the clipboard owner for one request: answers with `type` and `text`
-// unless `refuse` matches the asked target.
-bool AnswerRequest(Host& h, uint32_t refuse, const std::string& text) {
-  auto ev = h.WaitEvent([](const xcb_generic_event_t& e) { return (e.response_type & 0x7F) == XCB_SELECTION_REQUEST; },
-                        std::chrono::milliseconds(5));
+// Plays the clipboard owner for one request: answers with `text` typed as
+// asked (or as `type` when set) unless `refuse` matches the asked target.
+bool AnswerRequest(Host& h, uint32_t refuse, const std::string& text, uint32_t type = 0) {
+  auto ev = h.WaitEvent(
+      [](const xcb_generic_event_t& e) {
+        return (e.response_type & 0x7F) == XCB_SELECTION_REQUEST;
+      },
+      std::chrono::milliseconds(5));
   if (!ev) return false;
   const auto* r = reinterpret_cast<const xcb_selection_request_event_t*>(ev.get());
   xcb_selection_notify_event_t n{};
@@ -456,8 +521,8 @@ bool AnswerRequest(Host& h, uint32_t refuse, const std::string& text) {
   n.target = r->target;
   n.property = XCB_NONE;
   if (r->target != refuse) {
-    xcb_change_property(h.conn().X(), XCB_PROP_MODE_REPLACE, r->requestor, r->property, r->target, 8,
-                        text.size(), text.data());
+    xcb_change_property(h.conn().X(), XCB_PROP_MODE_REPLACE, r->requestor, r->property,
+                        type ? type : r->target, 8, text.size(), text.data());
     n.property = r->property;
   }
   xcb_send_event(h.conn().X(), 0, r->requestor, 0, reinterpret_cast<const char*>(&n));
@@ -473,23 +538,29 @@ TEST_F(NativeWindow, ClipboardIsRead) {
   host().Sync();
 
   struct Case {
-    uint32_t refuse;
+    const char* name;
+    uint32_t refuse, type;
     std::string offered, want;
+    bool ok;
   } cases[] = {
-      {0, "caf\xC3\xA9", "caf\xC3\xA9"},    // as UTF8_STRING
-      {sel.utf8, "caf\xE9", "caf\xC3\xA9"},  // refused, then as Latin-1 STRING
+      {"utf-8", 0, 0, "caf\xC3\xA9", "caf\xC3\xA9", true},
+      {"latin-1 fallback", sel.utf8, 0, "caf\xE9", "caf\xC3\xA9", true},
+      {"largest", 0, 0, std::string(maxClipboardBytes, 'x'), std::string(maxClipboardBytes, 'x'),
+       true},
+      {"too long", 0, 0, std::string(maxClipboardBytes + 1, 'x'), "", false},
+      {"wrong type", 0, XCB_ATOM_STRING, "abc", "", false},
   };
   for (const Case& c : cases) {
     o->events.clear();
     ASSERT_FALSE(o->window->RequestClipboardText());
     ASSERT_TRUE(PollUntil([&] {
-      AnswerRequest(host(), c.refuse, c.offered);
+      AnswerRequest(host(), c.refuse, c.offered, c.type);
       o->window->Pump(16);
       return !o->Of(EventClipboard).empty();
-    }));
+    })) << c.name;
     const Event e = o->Of(EventClipboard)[0];
-    EXPECT_TRUE(e.Ok);
-    EXPECT_EQ(e.Text, c.want);
+    EXPECT_EQ(e.Ok, c.ok) << c.name;
+    EXPECT_EQ(e.Text, c.want) << c.name;
   }
 }
 
@@ -523,6 +594,70 @@ TEST_F(NativeWindow, CloseOnceThenNothingReachesTheServer) {
   EXPECT_EQ(w.RawModifiers(), 0u);
   EXPECT_EQ(w.Resize(kEditor), ErrClosed);
   EXPECT_EQ(ErrClosed.Message(), "native: window closed");
+}
+
+TEST_F(NativeWindow, PassiveModePaintsThroughTheBackground) {
+  const uint32_t parent = host().CreateParent(344, 296, 10, 10);
+  auto w =
+      Open(PlatformX11, parent, Options{kEditor, "Tessaran Editor", InputHover, nullptr, true});
+  ASSERT_TRUE(w) << w.error().Message();
+  const auto children = host().Children(parent);
+  ASSERT_EQ(children.size(), 1u);
+  const uint32_t child = children[0];
+  auto attrs = host().GetAttributes(child);
+  ASSERT_TRUE(attrs);
+  EXPECT_EQ(attrs->mapState, XCB_MAP_STATE_UNMAPPED);
+  EXPECT_EQ(attrs->allEventMasks, 0u);
+  EXPECT_EQ(host().GetProperty(child, XCB_ATOM_WM_NAME)->bytes.size(), 15u);
+
+  const auto pix = Pattern(344, 296, 21);
+  const Image img = ImageOf(pix, 344, 296);
+  ASSERT_FALSE((*w)->PresentRect(img, img.Bounds));
+  EXPECT_EQ(host().GetAttributes(child)->mapState, XCB_MAP_STATE_VIEWABLE);
+  ExpectShowsSoon(child, pix, 344, 296, "passive");
+  EXPECT_EQ((*w)->Pump(10), 0);
+  EXPECT_FALSE((*w)->Capture());
+  EXPECT_TRUE((*w)->Alive());
+
+  host().Destroy(parent);
+  EXPECT_EQ((*w)->PresentRect(img, img.Bounds), ErrParentGone);
+  EXPECT_EQ((*w)->Resize({10, 10}), ErrParentGone);
+  EXPECT_FALSE((*w)->Alive());
+  (*w)->Close();
+}
+
+TEST_F(NativeWindow, DeepParentGetsOpaqueAlpha) {
+  // A depth-32 TrueColor visual, when the server offers one.
+  uint32_t visual = 0;
+  for (const auto& d : host().conn().setup().screens[0].depths) {
+    for (const auto& v : d.visuals) {
+      if (d.depth == 32 && v.visualClass == 4 && v.red == 0xFF0000) visual = v.id;
+    }
+  }
+  ASSERT_NE(visual, 0u) << "Xvfb offers no depth-32 visual";
+  xcb_connection_t* c = host().conn().X();
+  const uint32_t colormap = *host().conn().NewID(), parent = *host().conn().NewID();
+  xcb_create_colormap(c, XCB_COLORMAP_ALLOC_NONE, colormap, host().Root(), visual);
+  const uint32_t values[] = {0, 0, colormap};
+  xcb_create_window(c, 32, parent, host().Root(), 0, 0, 16, 8, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    visual, XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_COLORMAP, values);
+  xcb_map_window(c, parent);
+  host().Sync();
+  auto w = Open(PlatformX11, parent, Options{{16, 8}, "", 0, nullptr, false});
+  ASSERT_TRUE(w) << w.error().Message();
+  std::vector<uint8_t> pix(16 * 8 * 4);
+  for (size_t i = 0; i < pix.size(); i += 4)
+    pix[i] = 10, pix[i + 1] = 20, pix[i + 2] = 30, pix[i + 3] = 128;
+  ASSERT_FALSE((*w)->PresentRect(ImageOf(pix, 16, 8), {0, 0, 16, 8}));
+  const auto children = host().Children(parent);
+  ASSERT_EQ(children.size(), 1u);
+  ASSERT_TRUE(PollUntil(
+      [&] { return host().GetAttributes(children[0])->mapState == XCB_MAP_STATE_VIEWABLE; }));
+  ASSERT_FALSE((*w)->PresentRect(ImageOf(pix, 16, 8), {0, 0, 16, 8}));
+  const std::vector<uint8_t> want = {30, 20, 10, 255};
+  std::vector<uint8_t> got;
+  EXPECT_TRUE(PollUntil([&] { return (got = Read(children[0], 1, 1)) == want; }));
+  EXPECT_EQ(got, want);
 }
 
 TEST_F(NativeWindow, ServerThatGoesAwayIsReportedNotFatal) {

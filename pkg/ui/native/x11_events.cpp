@@ -127,13 +127,15 @@ void x11Display::handle(const xcb_generic_event_t& ev) {
     case XCB_BUTTON_PRESS:
     case XCB_BUTTON_RELEASE: {
       const auto& e = reinterpret_cast<const xcb_button_press_event_t&>(any);
-      if (x11Window* w = find(e.event)) w->onButton(e, (ev.response_type & 0x7F) == XCB_BUTTON_PRESS);
+      if (x11Window* w = find(e.event))
+        w->onButton(e, (ev.response_type & 0x7F) == XCB_BUTTON_PRESS);
       break;
     }
     case XCB_ENTER_NOTIFY:
     case XCB_LEAVE_NOTIFY: {
       const auto& e = reinterpret_cast<const xcb_enter_notify_event_t&>(any);
-      if (x11Window* w = find(e.event)) w->onCrossing(e, (ev.response_type & 0x7F) == XCB_ENTER_NOTIFY);
+      if (x11Window* w = find(e.event))
+        w->onCrossing(e, (ev.response_type & 0x7F) == XCB_ENTER_NOTIFY);
       break;
     }
     case XCB_KEY_PRESS:
@@ -235,12 +237,24 @@ void x11Window::onButton(const xcb_button_press_event_t& e, bool press) {
   } else {
     out.Kind = press ? EventPointerDown : EventPointerUp;
     switch (e.detail) {
-      case 1: out.Button = ButtonLeft; break;
-      case 2: out.Button = ButtonMiddle; break;
-      case 3: out.Button = ButtonRight; break;
-      case 8: out.Button = ButtonX1; break;
-      case 9: out.Button = ButtonX2; break;
-      default: out.Button = ButtonNone; break;
+      case 1:
+        out.Button = ButtonLeft;
+        break;
+      case 2:
+        out.Button = ButtonMiddle;
+        break;
+      case 3:
+        out.Button = ButtonRight;
+        break;
+      case 8:
+        out.Button = ButtonX1;
+        break;
+      case 9:
+        out.Button = ButtonX2;
+        break;
+      default:
+        out.Button = ButtonNone;
+        break;
     }
   }
   dispatch(std::move(out));
@@ -368,10 +382,9 @@ void x11Window::receiveClipboard(const xcb_selection_notify_event_t& e) {
   Event out;
   out.Kind = EventClipboard;
   if (a.paste != 0 && e.property == a.paste) {
-    auto r = d->conn->Await(
-        xcb_get_property_reply,
-        xcb_get_property(x(), 1, pasteRequestor, a.paste, XCB_GET_PROPERTY_TYPE_ANY, 0,
-                         maxClipboardBytes / 4));
+    auto r = d->conn->Await(xcb_get_property_reply,
+                            xcb_get_property(x(), 1, pasteRequestor, a.paste,
+                                             XCB_GET_PROPERTY_TYPE_ANY, 0, maxClipboardBytes / 4));
     if (r && (*r)->type == e.target && (*r)->format == 8 && (*r)->bytes_after == 0) {
       const auto* bytes = static_cast<const char*>(xcb_get_property_value(r->get()));
       const std::string_view value(bytes, xcb_get_property_value_length(r->get()));

@@ -1,7 +1,7 @@
+#include "pkg/ui/native/x11_window.h"
+
 #include <algorithm>
 #include <array>
-
-#include "pkg/ui/native/x11_window.h"
 
 namespace ui::native {
 
@@ -21,7 +21,8 @@ constexpr uint32_t kXEmbedMapped = 1;
 }  // namespace
 
 std::vector<std::pair<int, int>> bands(int maxRows, size_t stride, int y0, int y1) {
-  const int per = stride == 0 ? 1 : std::max<int>(1, static_cast<int>(maxRows / static_cast<int64_t>(stride)));
+  const int per =
+      stride == 0 ? 1 : std::max<int>(1, static_cast<int>(maxRows / static_cast<int64_t>(stride)));
   std::vector<std::pair<int, int>> out;
   for (int y = y0; y < y1; y += per) out.emplace_back(y, std::min(per, y1 - y));
   return out;
@@ -50,8 +51,8 @@ errs::Error x11Display::loadKeymap() {
 }
 
 void x11Display::internAtoms() {
-  static constexpr std::string_view names[] = {"_XEMBED",     "_XEMBED_INFO", "CLIPBOARD",
-                                               "UTF8_STRING", "TARGETS",      "ZELMOR_NATIVE_PASTE"};
+  static constexpr std::string_view names[] = {
+      "_XEMBED", "_XEMBED_INFO", "CLIPBOARD", "UTF8_STRING", "TARGETS", "ZELMOR_NATIVE_PASTE"};
   uint32_t* slots[] = {&atoms.embed, &atoms.embedInfo, &atoms.clipboard,
                        &atoms.utf8,  &atoms.targets,   &atoms.paste};
   xcb_intern_atom_cookie_t cookies[6];
@@ -90,8 +91,9 @@ errs::Error x11Window::openChild(uint32_t parent, const Options& options) {
   if (!geom) return ErrParentGone;
   if ((*attrs)->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) return ErrNotInputOutput;
 
-  const auto screen = std::find_if(setup.screens.begin(), setup.screens.end(),
-                                   [&](const x11::ScreenInfo& s) { return s.root == (*geom)->root; });
+  const auto screen =
+      std::find_if(setup.screens.begin(), setup.screens.end(),
+                   [&](const x11::ScreenInfo& s) { return s.root == (*geom)->root; });
   if (screen == setup.screens.end()) return ErrNoScreen;
   d->screen = *screen;
 
@@ -165,8 +167,8 @@ errs::Error x11Window::openChild(uint32_t parent, const Options& options) {
   return {};
 }
 
-errs::Error x11Window::setProperty(uint32_t property, uint32_t type, uint8_t format,
-                                   uint32_t count, const void* data) {
+errs::Error x11Window::setProperty(uint32_t property, uint32_t type, uint8_t format, uint32_t count,
+                                   const void* data) {
   if (!passive) {
     xcb_change_property(x(), XCB_PROP_MODE_REPLACE, id, property, type, format, count, data);
     return {};
@@ -253,12 +255,15 @@ errs::Error x11Window::presentBackground() {
   x11::Conn& c = *d->conn;
   auto pixmap = c.NewID();
   if (!pixmap) return pixmap.error();
-  if (auto e = childError(c.Check(xcb_create_pixmap_checked(x(), d->depth, *pixmap, id, width, height)))) {
+  if (auto e = childError(
+          c.Check(xcb_create_pixmap_checked(x(), d->depth, *pixmap, id, width, height)))) {
     return e;
   }
   errs::Error e = childError(put(*pixmap, 0, height));
   const uint32_t background[] = {*pixmap};
-  if (!e) e = childError(c.Check(xcb_change_window_attributes_checked(x(), id, XCB_CW_BACK_PIXMAP, background)));
+  if (!e)
+    e = childError(
+        c.Check(xcb_change_window_attributes_checked(x(), id, XCB_CW_BACK_PIXMAP, background)));
   const uint32_t size[] = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
   if (!e) e = childError(c.Check(xcb_configure_window_checked(x(), id, x11SizeMask, size)));
   if (!e) e = childError(c.Check(xcb_map_window_checked(x(), id)));
@@ -342,8 +347,8 @@ errs::Error x11Window::requestClipboardText() {
   if (pasteTarget != 0) return {};  // one paste at a time
   auto requestor = d->conn->NewID();
   if (!requestor) return requestor.error();
-  xcb_create_window(x(), 0, *requestor, d->screen.root, 0, 0, 1, 1, 0,
-                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+  xcb_create_window(x(), 0, *requestor, d->screen.root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
   pasteRequestor = *requestor;
   pasteTarget = d->atoms.utf8;
   xcb_convert_selection(x(), pasteRequestor, d->atoms.clipboard, pasteTarget, d->atoms.paste,

@@ -50,8 +50,7 @@ struct x11Display {
   int maxRows = 0;  // the most image bytes one PutImage may carry
   x11Keymap keymap;
   struct {
-    uint32_t embed = 0, embedInfo = 0, clipboard = 0, utf8 = 0, targets = 0, paste = 0,
-             wmName = 0;
+    uint32_t embed = 0, embedInfo = 0, clipboard = 0, utf8 = 0, targets = 0, paste = 0, wmName = 0;
   } atoms;
   std::map<uint32_t, x11Window*> windows;
 

@@ -1,8 +1,8 @@
 #include "plugins/distortion/tessaran/processor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
-#include <vector>
 
 #include "dsp/effects/chebyshev.h"
 #include "dsp/effects/shaper.h"
@@ -30,6 +30,8 @@ processor::processor() : BaseProcessor(framework::bus::NewEffectStereo()) {
           .TryBuild()
           .first;
   if (errs::Error err = Parameters().Add(controls_)) throw std::logic_error(err.Message());
+  // The kernel choice is made here, so the audio thread never makes it.
+  dsp::effects::ChosenShaperKernel();
 }
 
 std::shared_ptr<processor> newProcessor() { return std::make_shared<processor>(); }

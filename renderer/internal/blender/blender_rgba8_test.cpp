@@ -61,17 +61,37 @@ TEST(Blenders, Examples) {
       {"pre red cover 128", Blend<Pre>, blue, {255, 0, 0, 255}, 128, {128, 0, 127, 255}},
       {"straight half red", Blend<Straight>, blue, {255, 0, 0, 128}, 255, {128, 0, 127, 255}},
       {"straight alpha 0", Blend<Straight>, {1, 2, 3, 4}, {255, 0, 0, 0}, 255, {1, 2, 3, 4}},
-      {"plain black on white", Blend<Plain>, {255, 255, 255, 255}, {0, 0, 0, 128}, 255,
+      {"plain black on white",
+       Blend<Plain>,
+       {255, 255, 255, 255},
+       {0, 0, 0, 128},
+       255,
        {127, 127, 127, 255}},
-      {"plain onto transparent", Blend<Plain>, {0, 0, 0, 0}, {200, 100, 50, 128}, 255,
+      {"plain onto transparent",
+       Blend<Plain>,
+       {0, 0, 0, 0},
+       {200, 100, 50, 128},
+       255,
        {199, 99, 49, 128}},
       {"plain cover 0", Blend<Plain>, {9, 8, 7, 6}, {200, 100, 50, 128}, 0, {9, 8, 7, 6}},
-      {"fixed opaque overwrite", Blend<PlainFixed>, {1, 2, 3, 4}, {200, 100, 50, 255}, 255,
+      {"fixed opaque overwrite",
+       Blend<PlainFixed>,
+       {1, 2, 3, 4},
+       {200, 100, 50, 255},
+       255,
        {200, 100, 50, 255}},
-      {"fixed cover 254", Blend<PlainFixed>, {100, 100, 100, 255}, {200, 200, 200, 255}, 254,
+      {"fixed cover 254",
+       Blend<PlainFixed>,
+       {100, 100, 100, 255},
+       {200, 200, 200, 255},
+       254,
        {199, 199, 199, 255}},
       {"fixed half red", Blend<PlainFixed>, blue, {255, 0, 0, 128}, 255, {127, 0, 127, 255}},
-      {"fixed onto transparent", Blend<PlainFixed>, {0, 0, 0, 0}, {200, 100, 50, 128}, 255,
+      {"fixed onto transparent",
+       Blend<PlainFixed>,
+       {0, 0, 0, 0},
+       {200, 100, 50, 128},
+       255,
        {200, 100, 50, 128}},
       {"fixed alpha 0", Blend<PlainFixed>, {1, 2, 3, 4}, {200, 100, 50, 0}, 255, {1, 2, 3, 4}},
   };
@@ -138,9 +158,9 @@ TEST(Blenders, FixedIsAConvexCombination) {
     for (int a = 1; a < 256; a += 3) {
       for (int c : {0, 77, 255}) {
         for (int s : {0, 128, 255}) {
-          const Px got = Blend<PlainFixed>({static_cast<uint8_t>(c), 0, 0, static_cast<uint8_t>(da)},
-                                           {static_cast<uint8_t>(s), 0, 0, static_cast<uint8_t>(a)},
-                                           200);
+          const Px got =
+              Blend<PlainFixed>({static_cast<uint8_t>(c), 0, 0, static_cast<uint8_t>(da)},
+                                {static_cast<uint8_t>(s), 0, 0, static_cast<uint8_t>(a)}, 200);
           ASSERT_LE(got[0], std::max(c, s));
           ASSERT_GE(got[0] + 1, std::min(c, s));
           ASSERT_GE(got[3], da);

@@ -107,9 +107,10 @@ inline std::optional<Pixel> PixelAt(std::span<uint8_t> bytes, int64_t offset) {
 }  // namespace internal
 
 // Straight source onto premultiplied pixels.
-template <typename CS, typename Order>
+template <typename CS, typename O>
 class CompositeBlender {
  public:
+  using Order = O;
   explicit CompositeBlender(CompOp op = CompOpSrcOver) : op_(op) {}
   CompOp GetOp() const { return op_; }
 
@@ -150,9 +151,10 @@ class CompositeBlender {
 };
 
 // Straight source onto straight pixels.
-template <typename CS, typename Order>
+template <typename CS, typename O>
 class CompositeBlenderPlain {
  public:
+  using Order = O;
   using Color = color::RGBA8<CS>;
 
   explicit CompositeBlenderPlain(CompOp op = CompOpSrcOver) : op_(op) {}
@@ -220,9 +222,10 @@ class CompositeBlenderPlain {
 };
 
 // Premultiplied source onto premultiplied pixels.
-template <typename CS, typename Order>
+template <typename CS, typename O>
 class CompositeBlenderPre {
  public:
+  using Order = O;
   explicit CompositeBlenderPre(CompOp op = CompOpSrcOver) : op_(op) {}
   CompOp GetOp() const { return op_; }
 

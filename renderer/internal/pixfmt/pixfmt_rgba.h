@@ -20,6 +20,7 @@
 #include "renderer/internal/buffer/rendering_buffer.h"
 #include "renderer/internal/color/rgba8.h"
 #include "renderer/internal/order/rgba.h"
+#include "renderer/internal/renderer/pixel_format.h"
 #include "renderer/internal/simd/simd.h"
 
 namespace vg::pixfmt {
@@ -31,7 +32,7 @@ inline constexpr int SpanExtraTail = 256;
 inline constexpr int pixWidth16 = 8;
 
 // Per-pixel coverage, or absent: one cover for the whole span.
-using Covers = std::optional<std::span<const uint8_t>>;
+using Covers = renderer::Covers;
 
 constexpr bool InBounds(int x, int y, int width, int height) {
   return x >= 0 && x < width && y >= 0 && y < height;
@@ -170,7 +171,8 @@ class PixFmtAlphaBlendRGBA {
     if (colors.empty()) return;
     auto s = hspan(x, y, length);
     if (!s.ok || !trim(colors, s)) return;
-    for (int i = 0; i < s.length; ++i) CopyPixel(s.start + i, y, colors[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < s.length; ++i)
+      CopyPixel(s.start + i, y, colors[static_cast<std::size_t>(i)]);
   }
 
   void BlendColorHspan(int x, int y, int length, Colors colors, Covers covers, uint8_t cover) {
@@ -237,7 +239,8 @@ class PixFmtAlphaBlendRGBA {
     if (colors.empty()) return;
     auto s = vspan(x, y, length);
     if (!s.ok || !trim(colors, s)) return;
-    for (int i = 0; i < s.length; ++i) CopyPixel(x, s.start + i, colors[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < s.length; ++i)
+      CopyPixel(x, s.start + i, colors[static_cast<std::size_t>(i)]);
   }
 
   void BlendColorVspan(int x, int y, int length, Colors colors, Covers covers, uint8_t cover) {
@@ -273,20 +276,14 @@ class PixFmtAlphaBlendRGBA {
 
   void Fill(Color c) { Clear(c); }
 
-  // Inclusive rectangles, one line per row.
+  // Inclusive rectangles, one line per row, cut to the canvas first.
   void CopyBar(int x1, int y1, int x2, int y2, Color c) {
-    const auto [xa, xb] = std::minmax(x1, x2);
-    const auto [ya, yb] = std::minmax(y1, y2);
-    for (int64_t y = ya; y <= yb; ++y) {
-      CopyHline(xa, static_cast<int>(y), static_cast<int>(int64_t{xb} - xa + 1), c);
-    }
+    const Bar b = bar(x1, y1, x2, y2);
+    for (int y = b.y1; y <= b.y2; ++y) CopyHline(b.x1, y, b.x2 - b.x1 + 1, c);
   }
   void BlendBar(int x1, int y1, int x2, int y2, Color c, uint8_t cover) {
-    const auto [xa, xb] = std::minmax(x1, x2);
-    const auto [ya, yb] = std::minmax(y1, y2);
-    for (int64_t y = ya; y <= yb; ++y) {
-      BlendHline(xa, static_cast<int>(y), static_cast<int>(int64_t{xb} - xa + 1), c, cover);
-    }
+    const Bar b = bar(x1, y1, x2, y2);
+    for (int y = b.y1; y <= b.y2; ++y) BlendHline(b.x1, y, b.x2 - b.x1 + 1, c, cover);
   }
 
  private:
@@ -327,6 +324,14 @@ class PixFmtAlphaBlendRGBA {
                        ia = channelIndex<3>();
   static constexpr bool kRGBAOrder = ir == 0 && ig == 1 && ib == 2 && ia == 3;
 
+  struct Bar {
+    int x1, y1, x2, y2;  // empty when x1 > x2 or y1 > y2
+  };
+  Bar bar(int x1, int y1, int x2, int y2) const {
+    return Bar{std::max(std::min(x1, x2), 0), std::max(std::min(y1, y2), 0),
+               std::min(std::max(x1, x2), Width() - 1), std::min(std::max(y1, y2), Height() - 1)};
+  }
+
   ClippedSpan hspan(int x, int y, int length) const {
     if (y < 0 || y >= Height() || length <= 0) return {};
     return clipSpan(x, length, Width());
@@ -343,7 +348,8 @@ class PixFmtAlphaBlendRGBA {
     const auto skipped = static_cast<std::size_t>(s.skipped);
     if (skipped >= a.size()) return false;
     a = a.subspan(skipped);
-    s.length = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(s.length), a.size()));
+    s.length =
+        static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(s.length), a.size()));
     return s.length > 0;
   }
   static bool trim(Covers& covers, ClippedSpan& s) { return !covers || trim(*covers, s); }
@@ -467,13 +473,17 @@ class PixFmtAlphaBlendRGBA {
   [[no_unique_address]] B blender_{};
 };
 
-using PixFmtRGBA32Plain = PixFmtAlphaBlendRGBA<color::Linear, blender::BlenderRGBA8Plain<color::Linear, order::RGBA>>;
+using PixFmtRGBA32Plain =
+    PixFmtAlphaBlendRGBA<color::Linear, blender::BlenderRGBA8Plain<color::Linear, order::RGBA>>;
 using PixFmtRGBA32PlainFixed =
-    PixFmtAlphaBlendRGBA<color::Linear, blender::BlenderRGBA8PlainFixed<color::Linear, order::RGBA>>;
-using PixFmtRGBA32Pre = PixFmtAlphaBlendRGBA<color::Linear, blender::BlenderRGBA8Pre<color::Linear, order::RGBA>>;
+    PixFmtAlphaBlendRGBA<color::Linear,
+                         blender::BlenderRGBA8PlainFixed<color::Linear, order::RGBA>>;
+using PixFmtRGBA32Pre =
+    PixFmtAlphaBlendRGBA<color::Linear, blender::BlenderRGBA8Pre<color::Linear, order::RGBA>>;
 
 template <typename B>
-PixFmtAlphaBlendRGBA<color::Linear, B> NewPixFmtAlphaBlendRGBA(buffer::RenderingBuffer<uint8_t>& rbuf) {
+PixFmtAlphaBlendRGBA<color::Linear, B> NewPixFmtAlphaBlendRGBA(
+    buffer::RenderingBuffer<uint8_t>& rbuf) {
   return PixFmtAlphaBlendRGBA<color::Linear, B>(rbuf);
 }
 inline PixFmtRGBA32Plain NewPixFmtRGBA32Plain(buffer::RenderingBuffer<uint8_t>& rbuf) {

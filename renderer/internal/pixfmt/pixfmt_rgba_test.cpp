@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -28,7 +29,9 @@ struct Canvas {
   }
   Canvas(int w, int h, uint8_t fill = 0)
       : Canvas(w, h, 4 * w, static_cast<std::size_t>(4 * w * h), fill) {}
-  Canvas(const Canvas& o) : bytes(o.bytes) { rbuf.Attach(bytes, o.rbuf.Width(), o.rbuf.Height(), o.rbuf.Stride()); }
+  Canvas(const Canvas& o) : bytes(o.bytes) {
+    rbuf.Attach(bytes, o.rbuf.Width(), o.rbuf.Height(), o.rbuf.Stride());
+  }
 };
 
 template <typename B>
@@ -40,8 +43,12 @@ TEST(PixFmt, ClipSpan) {
     ClippedSpan want;
   };
   const Case cases[] = {
-      {-3, 10, 8, {0, 7, 3, true}},  {2, 3, 8, {2, 3, 0, true}},  {5, 10, 8, {5, 3, 0, true}},
-      {8, 1, 8, {}},                 {-5, 5, 8, {}},              {0, 1, 0, {}},
+      {-3, 10, 8, {0, 7, 3, true}},
+      {2, 3, 8, {2, 3, 0, true}},
+      {5, 10, 8, {5, 3, 0, true}},
+      {8, 1, 8, {}},
+      {-5, 5, 8, {}},
+      {0, 1, 0, {}},
       {-2147483647, 2147483647, 8, {}},
   };
   for (const Case& c : cases) {
@@ -69,7 +76,8 @@ TEST(PixFmt, ClearWritesBytesUnchangedAndKeepsPadding) {
   PixFmtRGBA32Pre(pre.rbuf).Clear(c);
   PixFmtRGBA32PlainFixed(fixed.rbuf).Clear(c);
   Bytes want;
-  for (int y = 0; y < 3; ++y) want.insert(want.end(), {200, 100, 50, 128, 200, 100, 50, 128, 9, 9, 9, 9});
+  for (int y = 0; y < 3; ++y)
+    want.insert(want.end(), {200, 100, 50, 128, 200, 100, 50, 128, 9, 9, 9, 9});
   EXPECT_EQ(plain.bytes, want);
   EXPECT_EQ(pre.bytes, want);
   EXPECT_EQ(fixed.bytes, want);
@@ -78,7 +86,8 @@ TEST(PixFmt, ClearWritesBytesUnchangedAndKeepsPadding) {
 TEST(PixFmt, ClearBottomUpAndShortBuffers) {
   Canvas up(2, 3, -8, 24, 9);
   PixFmtRGBA32Pre(up.rbuf).Clear(C{1, 2, 3, 4});
-  EXPECT_EQ(up.bytes, (Bytes{1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4}));
+  EXPECT_EQ(up.bytes,
+            (Bytes{1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4}));
   // The array ends inside the last row: only whole pixels are written.
   Canvas cut(2, 2, 8, 14, 9);
   PixFmtRGBA32Pre(cut.rbuf).Clear(C{1, 2, 3, 4});
@@ -95,7 +104,8 @@ TEST(PixFmt, ColorSpanClippingAndTrimming) {
   Canvas c(8, 1);
   PixFmtRGBA32Pre fmt(c.rbuf);
   fmt.BlendColorHspan(-3, 0, 10, colours, std::nullopt, 255);
-  for (int x = 0; x < 7; ++x) EXPECT_EQ(fmt.GetPixel(x, 0), (C{uint8_t(x + 3), uint8_t(x + 3), uint8_t(x + 3), 255}));
+  for (int x = 0; x < 7; ++x)
+    EXPECT_EQ(fmt.GetPixel(x, 0), (C{uint8_t(x + 3), uint8_t(x + 3), uint8_t(x + 3), 255}));
   EXPECT_EQ(fmt.GetPixel(7, 0), C{});
   Canvas d(8, 1);
   const Bytes covers(2, 255);
@@ -103,7 +113,8 @@ TEST(PixFmt, ColorSpanClippingAndTrimming) {
   EXPECT_EQ(d.bytes, Bytes(32, 0)) << "covers run out before the first visible pixel";
   // Colours and covers shorter than the span shorten it.
   Canvas e(8, 1);
-  PixFmtRGBA32Pre(e.rbuf).BlendColorHspan(0, 0, 8, std::span(colours).first(3), Covers(covers), 255);
+  PixFmtRGBA32Pre(e.rbuf).BlendColorHspan(0, 0, 8, std::span(colours).first(3), Covers(covers),
+                                          255);
   EXPECT_EQ(PixFmtRGBA32Pre(e.rbuf).GetPixel(1, 0), (C{1, 1, 1, 255}));
   EXPECT_EQ(PixFmtRGBA32Pre(e.rbuf).GetPixel(2, 0), C{});
 }
@@ -192,6 +203,20 @@ TEST(PixFmt, VerticalOperations) {
   EXPECT_EQ(fmt.GetPixel(0, 3), (C{0, 0, 0, 255}));
 }
 
+TEST(PixFmt, BarsAreCutToTheCanvas) {
+  Canvas c(3, 3);
+  PixFmtRGBA32Pre fmt(c.rbuf);
+  fmt.CopyBar(5, 1, -2, -3, C{1, 1, 1, 255});
+  fmt.BlendBar(INT32_MIN, 2, INT32_MAX, INT32_MAX, C{0, 0, 200, 200}, 255);
+  for (int x = 0; x < 3; ++x) {
+    EXPECT_EQ(fmt.GetPixel(x, 0), (C{1, 1, 1, 255}));
+    EXPECT_EQ(fmt.GetPixel(x, 1), (C{1, 1, 1, 255}));
+    EXPECT_EQ(fmt.GetPixel(x, 2), (C{0, 0, 200, 200}));
+  }
+  fmt.Fill(C{4, 4, 4, 4});
+  EXPECT_EQ(fmt.GetPixel(2, 2), (C{4, 4, 4, 4}));
+}
+
 // The fast paths (kernels and inlined loops) against BlendPix on every
 // pixel, for every blender and two channel orders, with random clipping.
 template <typename B>
@@ -223,7 +248,9 @@ void ExpectSpansMatchBlendPix() {
       for (int i = 0; i < len; ++i) {
         const int px = x + i;
         if (px < 0 || px >= W) continue;
-        const uint8_t c = op == 2 ? cover : withCovers ? covers[static_cast<std::size_t>(i)] : (op == 0 ? cover : 255);
+        const uint8_t c = op == 2      ? cover
+                          : withCovers ? covers[static_cast<std::size_t>(i)]
+                                       : (op == 0 ? cover : 255);
         const C s = op == 0 ? colours[static_cast<std::size_t>(i)] : solid;
         if (s.A == 0) continue;
         B::BlendPix(blender::Pixel(want.bytes.data() + 4 * px, 4), s.R, s.G, s.B, s.A, c);

@@ -6,6 +6,7 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
+#include <utility>
 
 #include "renderer/internal/basics/basics.h"
 #include "renderer/internal/basics/math.h"

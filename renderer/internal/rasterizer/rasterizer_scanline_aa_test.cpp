@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "renderer/internal/path/path_base.h"
@@ -201,6 +202,40 @@ TEST(RasterizerScanlineAA, GammaTable) {
   ras.SetGamma([](double a) { return a * 0.5; });
   Rect(ras, 0, 0, 1, 1);
   EXPECT_EQ(Sweep(ras), (std::vector<SpanRec>{{0, 0, {127}}}));
+}
+
+TEST(RasterizerScanlineAA, CoverageAddsUpToTheArea) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> radius(5, 40);
+  for (int trial = 0; trial < 20; ++trial) {
+    // A star-shaped polygon around (50.3, 60.7): simple, of either orientation.
+    const int n = 3 + trial * 3;
+    std::vector<std::pair<double, double>> pts;
+    for (int i = 0; i < n; ++i) {
+      const double t = (trial % 2 ? 1 : -1) * 2 * M_PI * i / n;
+      const double r = radius(rng);
+      pts.emplace_back(50.3 + r * std::cos(t), 60.7 + r * std::sin(t));
+    }
+    double area = 0;
+    double perimeter = 0;
+    for (int i = 0; i < n; ++i) {
+      const auto [x1, y1] = pts[static_cast<std::size_t>(i)];
+      const auto [x2, y2] = pts[static_cast<std::size_t>((i + 1) % n)];
+      area += x1 * y2 - x2 * y1;
+      perimeter += std::hypot(x2 - x1, y2 - y1);
+    }
+    area = std::fabs(area) / 2;
+
+    Ras ras;
+    ras.MoveToD(pts[0].first, pts[0].second);
+    for (int i = 1; i < n; ++i) ras.LineToD(pts[static_cast<std::size_t>(i)].first, pts[static_cast<std::size_t>(i)].second);
+    double covered = 0;
+    for (const SpanRec& s : Sweep(ras)) {
+      for (int c : s.covers) covered += c / 255.0;
+    }
+    // Each edge pixel may be off by a little over 1/256.
+    EXPECT_NEAR(covered, area, area * 0.005 + perimeter * 0.02 + 1) << "trial " << trial;
+  }
 }
 
 // Counts what a sweep produces without storing covers.

@@ -23,8 +23,8 @@ using OptionalCovers = std::optional<std::span<const uint8_t>>;
 using FillRGBAFunc = void(Bytes dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int count);
 using CopyMask1U8Func = void(Bytes dst, ConstBytes src, int count);
 using RGB24ToGrayU8Func = void(Bytes dst, ConstBytes src, int count);
-using BlendSolidHspanRGBAFunc = void(Bytes dst, ConstBytes covers, uint8_t r, uint8_t g,
-                                     uint8_t b, uint8_t a, bool premulSrc);
+using BlendSolidHspanRGBAFunc = void(Bytes dst, ConstBytes covers, uint8_t r, uint8_t g, uint8_t b,
+                                     uint8_t a, bool premulSrc);
 using BlendHlineRGBAFunc = void(Bytes dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
                                 uint8_t cover, int count, bool premulSrc);
 using BlendColorHspanRGBAFunc = void(Bytes dst, ConstBytes srcColors, OptionalCovers covers,

@@ -16,12 +16,12 @@ alignas(32) constexpr uint8_t maskExtractGB32[32] = {
 alignas(32) constexpr int8_t weightRGBase32[32] = {77, 51, 77, 51, 77, 51, 77, 51, 77, 51, 77,
                                                    51, 77, 51, 77, 51, 77, 51, 77, 51, 77, 51,
                                                    77, 51, 77, 51, 77, 51, 77, 51, 77, 51};
-alignas(32) constexpr int8_t weightRGExtra32[32] = {0, 99, 0, 99, 0, 99, 0, 99, 0, 99, 0,
-                                                    99, 0, 99, 0, 99, 0, 99, 0, 99, 0, 99,
-                                                    0, 99, 0, 99, 0, 99, 0, 99, 0, 99};
-alignas(32) constexpr int8_t weightGBBlue32[32] = {0, 29, 0, 29, 0, 29, 0, 29, 0, 29, 0,
-                                                   29, 0, 29, 0, 29, 0, 29, 0, 29, 0, 29,
-                                                   0, 29, 0, 29, 0, 29, 0, 29, 0, 29};
+alignas(32) constexpr int8_t weightRGExtra32[32] = {0,  99, 0,  99, 0,  99, 0,  99, 0,  99, 0,
+                                                    99, 0,  99, 0,  99, 0,  99, 0,  99, 0,  99,
+                                                    0,  99, 0,  99, 0,  99, 0,  99, 0,  99};
+alignas(32) constexpr int8_t weightGBBlue32[32] = {0,  29, 0,  29, 0,  29, 0,  29, 0,  29, 0,
+                                                   29, 0,  29, 0,  29, 0,  29, 0,  29, 0,  29,
+                                                   0,  29, 0,  29, 0,  29, 0,  29, 0,  29};
 
 bool overlaps(const uint8_t* a, const uint8_t* b, std::size_t n) {
   const auto x = reinterpret_cast<std::uintptr_t>(a), y = reinterpret_cast<std::uintptr_t>(b);
@@ -51,8 +51,7 @@ __attribute__((target("avx2"))) inline __m256i lerpBytes32(__m256i d, __m256i c,
   const __m256i hi = mult16x16(
       _mm256_mullo_epi16(_mm256_unpackhi_epi8(diff, zero), _mm256_unpackhi_epi8(alpha, zero)));
   const __m256i m = _mm256_packus_epi16(lo, hi);
-  return _mm256_sub_epi8(_mm256_add_epi8(d, _mm256_and_si256(m, up)),
-                         _mm256_andnot_si256(up, m));
+  return _mm256_sub_epi8(_mm256_add_epi8(d, _mm256_and_si256(m, up)), _mm256_andnot_si256(up, m));
 }
 
 __attribute__((target("avx2"))) void fillRGBAAVX2Asm(uint8_t* d, uint32_t pixel, int n) {
@@ -79,8 +78,8 @@ __attribute__((target("avx2"))) void rgb24ToGrayU8AVX2Asm(uint8_t* d, const uint
   const __m256i wBlue = load256(weightGBBlue32);
   for (int i = 0; i < blocks; ++i) {
     const uint8_t* p = s + 24 * i;
-    const __m256i px = _mm256_inserti128_si256(_mm256_castsi128_si256(vec::load128(p)),
-                                               vec::load128(p + 12), 1);
+    const __m256i px =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(vec::load128(p)), vec::load128(p + 12), 1);
     const __m256i rg = _mm256_shuffle_epi8(px, rgMask), gb = _mm256_shuffle_epi8(px, gbMask);
     const __m256i sum = _mm256_add_epi16(
         _mm256_add_epi16(_mm256_maddubs_epi16(rg, wBase), _mm256_maddubs_epi16(rg, wExtra)),
@@ -98,8 +97,7 @@ __attribute__((target("avx2"))) void rgb24ToGrayU8AVX2Asm(uint8_t* d, const uint
 __attribute__((target("avx2"))) std::size_t blendSolidStraightAVX2Asm(uint8_t* d,
                                                                       const uint8_t* covers,
                                                                       std::size_t n,
-                                                                      uint32_t colour,
-                                                                      uint8_t a) {
+                                                                      uint32_t colour, uint8_t a) {
   const __m256i c = _mm256_set1_epi32(static_cast<int32_t>(colour));
   const __m128i av = _mm_set1_epi8(static_cast<char>(a));
   const __m256i dup = _mm256_broadcastsi128_si256(vec::load128(vec::alphaDupMask4));
@@ -108,10 +106,10 @@ __attribute__((target("avx2"))) std::size_t blendSolidStraightAVX2Asm(uint8_t* d
     int64_t cv8;
     std::memcpy(&cv8, covers + i, 8);
     // Alphas of pixels 0..3 in the low half, 4..7 in the high half.
-    const __m128i al = _mm_packus_epi16(
-        vec::mult16(_mm_mullo_epi16(_mm_cvtepu8_epi16(_mm_cvtsi64_si128(cv8)),
-                                    _mm_cvtepu8_epi16(av))),
-        _mm_setzero_si128());
+    const __m128i al =
+        _mm_packus_epi16(vec::mult16(_mm_mullo_epi16(_mm_cvtepu8_epi16(_mm_cvtsi64_si128(cv8)),
+                                                     _mm_cvtepu8_epi16(av))),
+                         _mm_setzero_si128());
     const __m256i alpha = _mm256_shuffle_epi8(
         _mm256_inserti128_si256(_mm256_castsi128_si256(al), _mm_srli_si128(al, 4), 1), dup);
     store256(d + 4 * i, lerpBytes32(load256(d + 4 * i), c, alpha));

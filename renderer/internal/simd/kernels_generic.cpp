@@ -104,8 +104,8 @@ void blendHlineRGBAGeneric(Bytes dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a
   for (int i = 0; i < n; ++i) lerpPixel(dst.data() + 4 * i, r, g, b, alpha);
 }
 
-void blendColorHspanRGBAGeneric(Bytes dst, ConstBytes srcColors, OptionalCovers covers,
-                                int count, bool premulSrc) {
+void blendColorHspanRGBAGeneric(Bytes dst, ConstBytes srcColors, OptionalCovers covers, int count,
+                                bool premulSrc) {
   const int n = covers ? ClampCount(count, dst.size() / 4, srcColors.size() / 4, covers->size())
                        : ClampCount(count, dst.size() / 4, srcColors.size() / 4);
   for (int i = 0; i < n; ++i) {
@@ -146,8 +146,8 @@ void demultiplyRGBAGeneric(Bytes buf, int count) {
   }
 }
 
-void compSrcOverHspanRGBAGeneric(Bytes dst, OptionalCovers covers, uint8_t r, uint8_t g,
-                                 uint8_t b, uint8_t a, int count) {
+void compSrcOverHspanRGBAGeneric(Bytes dst, OptionalCovers covers, uint8_t r, uint8_t g, uint8_t b,
+                                 uint8_t a, int count) {
   if (!covers && a == 0) return;
   const int n = covers ? ClampCount(count, dst.size() / 4, covers->size())
                        : ClampCount(count, dst.size() / 4);

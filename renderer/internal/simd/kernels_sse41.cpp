@@ -7,12 +7,10 @@ namespace vg::simd {
 namespace {
 
 // Red and green, then green and blue, of 4 packed RGB pixels as byte pairs.
-alignas(16) constexpr uint8_t maskExtractRG16[16] = {0,    1,    3,    4,    6,    7,
-                                                     9,    10,   0x80, 0x80, 0x80, 0x80,
-                                                     0x80, 0x80, 0x80, 0x80};
-alignas(16) constexpr uint8_t maskExtractGB16[16] = {1,    2,    4,    5,    7,    8,
-                                                     10,   11,   0x80, 0x80, 0x80, 0x80,
-                                                     0x80, 0x80, 0x80, 0x80};
+alignas(16) constexpr uint8_t maskExtractRG16[16] = {
+    0, 1, 3, 4, 6, 7, 9, 10, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+alignas(16) constexpr uint8_t maskExtractGB16[16] = {
+    1, 2, 4, 5, 7, 8, 10, 11, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
 // Gray weights 77, 150 = 51 + 99 and 29 as signed byte pairs.
 alignas(16) constexpr int8_t weightRGBase16[16] = {77, 51, 77, 51, 77, 51, 77, 51,
                                                    77, 51, 77, 51, 77, 51, 77, 51};
@@ -41,9 +39,9 @@ __attribute__((target("sse4.1"))) void rgb24ToGrayU8SSE41Asm(uint8_t* d, const u
   for (int i = 0; i < blocks; ++i) {
     const __m128i px = vec::load128(s + 12 * i);
     const __m128i rg = _mm_shuffle_epi8(px, rgMask), gb = _mm_shuffle_epi8(px, gbMask);
-    const __m128i sum = _mm_add_epi16(
-        _mm_add_epi16(_mm_maddubs_epi16(rg, wBase), _mm_maddubs_epi16(rg, wExtra)),
-        _mm_maddubs_epi16(gb, wBlue));
+    const __m128i sum =
+        _mm_add_epi16(_mm_add_epi16(_mm_maddubs_epi16(rg, wBase), _mm_maddubs_epi16(rg, wExtra)),
+                      _mm_maddubs_epi16(gb, wBlue));
     const __m128i g = _mm_packus_epi16(_mm_srli_epi16(sum, 8), _mm_setzero_si128());
     const int32_t out = _mm_cvtsi128_si32(g);
     std::memcpy(d + 4 * i, &out, 4);
@@ -51,11 +49,8 @@ __attribute__((target("sse4.1"))) void rgb24ToGrayU8SSE41Asm(uint8_t* d, const u
 }
 
 // Straight solid span, 4 pixels per step; returns the pixels done.
-__attribute__((target("sse4.1"))) std::size_t blendSolidStraightSSE41Asm(uint8_t* d,
-                                                                         const uint8_t* covers,
-                                                                         std::size_t n,
-                                                                         uint32_t colour,
-                                                                         uint8_t a) {
+__attribute__((target("sse4.1"))) std::size_t blendSolidStraightSSE41Asm(
+    uint8_t* d, const uint8_t* covers, std::size_t n, uint32_t colour, uint8_t a) {
   const __m128i c = _mm_set1_epi32(static_cast<int32_t>(colour));
   const __m128i av = _mm_set1_epi8(static_cast<char>(a));
   std::size_t i = 0;
@@ -194,8 +189,8 @@ void blendColorHspanRGBASSE41(Bytes dst, ConstBytes srcColors, OptionalCovers co
     return;
   }
   const int n = ClampCount(count, dst.size() / 4, srcColors.size() / 4, covers->size());
-  const std::size_t done = blendColorHspanRGBASSE41Asm(dst.data(), srcColors.data(),
-                                                       covers->data(), static_cast<std::size_t>(n));
+  const std::size_t done = blendColorHspanRGBASSE41Asm(dst.data(), srcColors.data(), covers->data(),
+                                                       static_cast<std::size_t>(n));
   blendColorHspanRGBAGeneric(dst.subspan(4 * done), srcColors.subspan(4 * done),
                              covers->subspan(done), n - static_cast<int>(done), false);
 }
@@ -216,8 +211,8 @@ void compSrcOverHspanRGBASSE41(Bytes dst, OptionalCovers covers, uint8_t r, uint
   const int n = ClampCount(count, dst.size() / 4);
   const uint32_t colour =
       vec::packPixel(rgba8Multiply(r, a), rgba8Multiply(g, a), rgba8Multiply(b, a), a);
-  const std::size_t done = compSrcOverHspanRGBASSE41Asm(dst.data(), static_cast<std::size_t>(n),
-                                                        colour, a);
+  const std::size_t done =
+      compSrcOverHspanRGBASSE41Asm(dst.data(), static_cast<std::size_t>(n), colour, a);
   compSrcOverHspanRGBAGeneric(dst.subspan(4 * done), std::nullopt, r, g, b, a,
                               n - static_cast<int>(done));
 }

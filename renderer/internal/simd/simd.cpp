@@ -138,18 +138,18 @@ void FillRGBA(Bytes dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int count) 
   currentImplementation().fillRGBA(dst, r, g, b, a, ClampCount(count, dst.size() / 4));
 }
 
-void BlendSolidHspanRGBA(Bytes dst, ConstBytes covers, uint8_t r, uint8_t g, uint8_t b,
-                         uint8_t a, bool premulSrc) {
+void BlendSolidHspanRGBA(Bytes dst, ConstBytes covers, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
+                         bool premulSrc) {
   if (covers.empty() || dst.size() < 4) return;
-  currentImplementation().blendSolidHspanRGBA(dst, covers.first(std::min(covers.size(), dst.size() / 4)),
-                                              r, g, b, a, premulSrc);
+  currentImplementation().blendSolidHspanRGBA(
+      dst, covers.first(std::min(covers.size(), dst.size() / 4)), r, g, b, a, premulSrc);
 }
 
-void BlendHlineRGBA(Bytes dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, uint8_t cover,
-                    int count, bool premulSrc) {
+void BlendHlineRGBA(Bytes dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, uint8_t cover, int count,
+                    bool premulSrc) {
   if (count <= 0 || dst.size() < 4) return;
-  currentImplementation().blendHlineRGBA(dst, r, g, b, a, cover,
-                                         ClampCount(count, dst.size() / 4), premulSrc);
+  currentImplementation().blendHlineRGBA(dst, r, g, b, a, cover, ClampCount(count, dst.size() / 4),
+                                         premulSrc);
 }
 
 void BlendColorHspanRGBA(Bytes dst, ConstBytes srcColors, OptionalCovers covers, int count,

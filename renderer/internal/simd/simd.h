@@ -64,10 +64,10 @@ Features DetectFeatures();
 // count to the destination and calls the current table's kernel.
 void FillRGBA(Bytes dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int count);
 // One pixel per cover, as many as dst holds.
-void BlendSolidHspanRGBA(Bytes dst, ConstBytes covers, uint8_t r, uint8_t g, uint8_t b,
-                         uint8_t a, bool premulSrc);
-void BlendHlineRGBA(Bytes dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, uint8_t cover,
-                    int count, bool premulSrc);
+void BlendSolidHspanRGBA(Bytes dst, ConstBytes covers, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
+                         bool premulSrc);
+void BlendHlineRGBA(Bytes dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, uint8_t cover, int count,
+                    bool premulSrc);
 // srcColors holds 4 bytes per pixel; absent covers mean full coverage.
 void BlendColorHspanRGBA(Bytes dst, ConstBytes srcColors, OptionalCovers covers, int count,
                          bool premulSrc);

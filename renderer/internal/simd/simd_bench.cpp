@@ -32,9 +32,8 @@ void Measure(benchmark::State& state, Run run) {
     benchmark::DoNotOptimize(d.dst.data());
     benchmark::ClobberMemory();
   }
-  state.counters["pixels/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kPixels,
-                         benchmark::Counter::kIsRate);
+  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kPixels,
+                                                  benchmark::Counter::kIsRate);
 }
 
 void Register(const implementation& t) {
@@ -62,7 +61,9 @@ void Register(const implementation& t) {
     Measure(s, [&](Data& d) { t.premultiplyRGBA(d.span(), kPixels); });
   });
   benchmark::RegisterBenchmark(("comp_src_over/" + n).c_str(), [t](benchmark::State& s) {
-    Measure(s, [&](Data& d) { t.compSrcOverHspanRGBA(d.span(), std::nullopt, 10, 20, 30, 200, kPixels); });
+    Measure(s, [&](Data& d) {
+      t.compSrcOverHspanRGBA(d.span(), std::nullopt, 10, 20, 30, 200, kPixels);
+    });
   });
 }
 

@@ -93,9 +93,12 @@ class Inputs {
   uint8_t byte() { return static_cast<uint8_t>(rng_()); }
   uint8_t edgy() {
     switch (rng_() % 4) {
-      case 0: return 0;
-      case 1: return 255;
-      default: return byte();
+      case 0:
+        return 0;
+      case 1:
+        return 255;
+      default:
+        return byte();
     }
   }
   Buffer bytes(std::size_t n) {
@@ -160,9 +163,8 @@ void expectSameAsGeneric(const char* slot, Run run) {
       Canvas got = base;
       Inputs args(seed);
       run(t, got.span(), pixels, args);
-      ASSERT_EQ(got.storage, want.storage)
-          << slot << " table " << t.name << " pixels " << pixels << " offset " << offset
-          << " bytes " << bytes;
+      ASSERT_EQ(got.storage, want.storage) << slot << " table " << t.name << " pixels " << pixels
+                                           << " offset " << offset << " bytes " << bytes;
     }
     // Nothing outside the span changes.
     for (std::size_t i = 0; i < base.storage.size(); ++i) {
@@ -181,22 +183,20 @@ TEST(Kernels, FillMatchesGeneric) {
 
 TEST(Kernels, SolidSpanMatchesGeneric) {
   for (bool premul : {false, true}) {
-    expectSameAsGeneric("blendSolidHspanRGBA",
-                        [premul](const implementation& t, Bytes dst, int n, Inputs& in) {
-                          const Buffer covers = in.covers(static_cast<std::size_t>(n));
-                          t.blendSolidHspanRGBA(dst, covers, in.byte(), in.byte(), in.byte(),
-                                                in.edgy(), premul);
-                        });
+    expectSameAsGeneric(
+        "blendSolidHspanRGBA", [premul](const implementation& t, Bytes dst, int n, Inputs& in) {
+          const Buffer covers = in.covers(static_cast<std::size_t>(n));
+          t.blendSolidHspanRGBA(dst, covers, in.byte(), in.byte(), in.byte(), in.edgy(), premul);
+        });
   }
 }
 
 TEST(Kernels, HlineMatchesGeneric) {
   for (bool premul : {false, true}) {
-    expectSameAsGeneric("blendHlineRGBA",
-                        [premul](const implementation& t, Bytes dst, int n, Inputs& in) {
-                          t.blendHlineRGBA(dst, in.byte(), in.byte(), in.byte(), in.edgy(),
-                                           in.edgy(), n, premul);
-                        });
+    expectSameAsGeneric(
+        "blendHlineRGBA", [premul](const implementation& t, Bytes dst, int n, Inputs& in) {
+          t.blendHlineRGBA(dst, in.byte(), in.byte(), in.byte(), in.edgy(), in.edgy(), n, premul);
+        });
   }
 }
 
@@ -229,14 +229,12 @@ TEST(Kernels, PremultiplyAndDemultiplyMatchGeneric) {
 
 TEST(Kernels, CompSrcOverMatchesGeneric) {
   for (bool withCovers : {false, true}) {
-    expectSameAsGeneric("compSrcOverHspanRGBA",
-                        [withCovers](const implementation& t, Bytes dst, int n, Inputs& in) {
-                          const Buffer covers = in.covers(static_cast<std::size_t>(n));
-                          const OptionalCovers cv =
-                              withCovers ? OptionalCovers(covers) : std::nullopt;
-                          t.compSrcOverHspanRGBA(dst, cv, in.byte(), in.byte(), in.byte(),
-                                                 in.edgy(), n);
-                        });
+    expectSameAsGeneric("compSrcOverHspanRGBA", [withCovers](const implementation& t, Bytes dst,
+                                                             int n, Inputs& in) {
+      const Buffer covers = in.covers(static_cast<std::size_t>(n));
+      const OptionalCovers cv = withCovers ? OptionalCovers(covers) : std::nullopt;
+      t.compSrcOverHspanRGBA(dst, cv, in.byte(), in.byte(), in.byte(), in.edgy(), n);
+    });
   }
 }
 

@@ -11,18 +11,17 @@ namespace vg::simd::vec {
 
 // Each of 4 cover bytes spread over the 4 bytes of its pixel.
 alignas(16) inline constexpr uint8_t alphaDupMask4[16] = {0, 0, 0, 0, 1, 1, 1, 1,
-                                                           2, 2, 2, 2, 3, 3, 3, 3};
+                                                          2, 2, 2, 2, 3, 3, 3, 3};
 // The alpha byte of each of 4 pixels, gathered into bytes 0..3.
-alignas(16) inline constexpr uint8_t alphaGather4[16] = {3,    7,    11,   15,   0x80, 0x80,
-                                                          0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
-                                                          0x80, 0x80, 0x80, 0x80};
+alignas(16) inline constexpr uint8_t alphaGather4[16] = {
+    3, 7, 11, 15, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
 // Each pixel's alpha spread over its four bytes.
 alignas(16) inline constexpr uint8_t alphaSpread4[16] = {3,  3,  3,  3,  7,  7,  7,  7,
-                                                          11, 11, 11, 11, 15, 15, 15, 15};
+                                                         11, 11, 11, 11, 15, 15, 15, 15};
 alignas(16) inline constexpr uint8_t alphaMaskPremul[16] = {0, 0, 0, 255, 0, 0, 0, 255,
-                                                             0, 0, 0, 255, 0, 0, 0, 255};
+                                                            0, 0, 0, 255, 0, 0, 0, 255};
 alignas(16) inline constexpr uint8_t rgbMaskPremul[16] = {255, 255, 255, 0, 255, 255, 255, 0,
-                                                           255, 255, 255, 0, 255, 255, 255, 0};
+                                                          255, 255, 255, 0, 255, 255, 255, 0};
 
 inline uint32_t packPixel(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   const uint8_t bytes[4] = {r, g, b, a};

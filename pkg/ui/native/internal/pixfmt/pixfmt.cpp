@@ -44,8 +44,8 @@ class SampleMap {
       xs = big_.data();
     }
     for (int x = 0; x < width; x++) {
-      xs[x] = srcWidth == width ? x
-                                : static_cast<size_t>(static_cast<int64_t>(srcWidth) * x / width);
+      xs[x] =
+          srcWidth == width ? x : static_cast<size_t>(static_cast<int64_t>(srcWidth) * x / width);
     }
     xs_ = xs;
   }
@@ -76,8 +76,8 @@ errs::Error Visual::Convert(std::span<uint8_t> dst, const Image& src, int width,
   const int srcHeight = src.Bounds.Dy();
   if (srcWidth <= 0 || srcHeight <= 0 || src.Stride < 0 ||
       static_cast<size_t>(src.Stride) < static_cast<size_t>(srcWidth) * 4 ||
-      src.Pix.size() < static_cast<size_t>(src.Stride) * (srcHeight - 1) +
-                           static_cast<size_t>(srcWidth) * 4) {
+      src.Pix.size() <
+          static_cast<size_t>(src.Stride) * (srcHeight - 1) + static_cast<size_t>(srcWidth) * 4) {
     return ErrSource;
   }
 

@@ -78,8 +78,8 @@ TEST(Pixfmt, StrideRoundsUpToThePad) {
     int width;
     size_t want;
   } cases[] = {
-      {{24, 24, 32}, 5, 16},  {{24, 24, 0}, 5, 16}, {{24, 24, 8}, 5, 15},
-      {{16, 16, 32}, 3, 8},   {{8, 8, 32}, 1, 4},   {kDepth24, 344, 1376},
+      {{24, 24, 32}, 5, 16}, {{24, 24, 0}, 5, 16}, {{24, 24, 8}, 5, 15},
+      {{16, 16, 32}, 3, 8},  {{8, 8, 32}, 1, 4},   {kDepth24, 344, 1376},
   };
   for (const Case& c : cases) EXPECT_EQ(c.visual.Stride(c.width), c.want) << c.width;
 }

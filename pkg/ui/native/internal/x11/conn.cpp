@@ -22,13 +22,20 @@ constexpr uint8_t kBadDrawable = 9;
 
 const char* ConnErrorText(int code) {
   switch (code) {
-    case XCB_CONN_ERROR: return "connection refused, lost or not authorised";
-    case XCB_CONN_CLOSED_EXT_NOTSUPPORTED: return "extension not supported";
-    case XCB_CONN_CLOSED_MEM_INSUFFICIENT: return "out of memory";
-    case XCB_CONN_CLOSED_REQ_LEN_EXCEED: return "request too long";
-    case XCB_CONN_CLOSED_PARSE_ERR: return "malformed display name";
-    case XCB_CONN_CLOSED_INVALID_SCREEN: return "no such screen";
-    default: return "connection failed";
+    case XCB_CONN_ERROR:
+      return "connection refused, lost or not authorised";
+    case XCB_CONN_CLOSED_EXT_NOTSUPPORTED:
+      return "extension not supported";
+    case XCB_CONN_CLOSED_MEM_INSUFFICIENT:
+      return "out of memory";
+    case XCB_CONN_CLOSED_REQ_LEN_EXCEED:
+      return "request too long";
+    case XCB_CONN_CLOSED_PARSE_ERR:
+      return "malformed display name";
+    case XCB_CONN_CLOSED_INVALID_SCREEN:
+      return "no such screen";
+    default:
+      return "connection failed";
   }
 }
 
@@ -56,12 +63,14 @@ errs::Error FromXcb(const xcb_generic_error_t& e) {
   const std::string detail =
       text::Cat(" (request ", static_cast<int>(e.major_code), ", value ", Hex(e.resource_id), ")");
   switch (e.error_code) {
-    case kBadWindow: return errs::Wrap(text::Cat(ErrBadWindow.Message(), detail), ErrBadWindow);
+    case kBadWindow:
+      return errs::Wrap(text::Cat(ErrBadWindow.Message(), detail), ErrBadWindow);
     case kBadDrawable:
       return errs::Wrap(text::Cat(ErrBadDrawable.Message(), detail), ErrBadDrawable);
     default:
-      return errs::Wrap(text::Cat(ErrProtocol.Message(), " ", static_cast<int>(e.error_code), detail),
-                        ErrProtocol);
+      return errs::Wrap(
+          text::Cat(ErrProtocol.Message(), " ", static_cast<int>(e.error_code), detail),
+          ErrProtocol);
   }
 }
 
@@ -76,8 +85,8 @@ Setup ReadSetup(const xcb_setup_t* s) {
     out.formats.push_back({f[i].depth, f[i].bits_per_pixel, f[i].scanline_pad});
   }
   for (auto si = xcb_setup_roots_iterator(s); si.rem; xcb_screen_next(&si)) {
-    ScreenInfo screen{si.data->root, si.data->default_colormap, si.data->root_visual,
-                      si.data->root_depth, {}};
+    ScreenInfo screen{
+        si.data->root, si.data->default_colormap, si.data->root_visual, si.data->root_depth, {}};
     for (auto di = xcb_screen_allowed_depths_iterator(si.data); di.rem; xcb_depth_next(&di)) {
       DepthInfo depth{di.data->depth, {}};
       for (auto vi = xcb_depth_visuals_iterator(di.data); vi.rem; xcb_visualtype_next(&vi)) {

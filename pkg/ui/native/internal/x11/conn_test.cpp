@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-
 #include <unistd.h>
 
 #include <cerrno>
@@ -87,7 +86,8 @@ TEST_F(X11ConnServer, ProtocolErrorsHaveKinds) {
   Conn& conn = **c;
   const uint32_t bogus = 0x7ffffff0;
 
-  auto attrs = conn.Await(xcb_get_window_attributes_reply, xcb_get_window_attributes(conn.X(), bogus));
+  auto attrs =
+      conn.Await(xcb_get_window_attributes_reply, xcb_get_window_attributes(conn.X(), bogus));
   ASSERT_FALSE(attrs);
   EXPECT_EQ(KindOf(attrs.error()), ErrorKind::Window);
 
@@ -95,15 +95,16 @@ TEST_F(X11ConnServer, ProtocolErrorsHaveKinds) {
   ASSERT_FALSE(geom);
   EXPECT_EQ(KindOf(geom.error()), ErrorKind::Drawable);
 
-  const errs::Error atom = conn.Check(xcb_change_property_checked(
-      conn.X(), XCB_PROP_MODE_REPLACE, conn.setup().screens[0].root, 0, XCB_ATOM_STRING, 8, 0, nullptr));
+  const errs::Error atom = conn.Check(xcb_change_property_checked(conn.X(), XCB_PROP_MODE_REPLACE,
+                                                                  conn.setup().screens[0].root, 0,
+                                                                  XCB_ATOM_STRING, 8, 0, nullptr));
   EXPECT_EQ(KindOf(atom), ErrorKind::Other);
   EXPECT_TRUE(atom.Is(ErrProtocol));
 
   const uint32_t id = *conn.NewID();
-  EXPECT_FALSE(conn.Check(xcb_create_window_checked(conn.X(), 0, id, conn.setup().screens[0].root,
-                                                    0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                                                    0, 0, nullptr)));
+  EXPECT_FALSE(
+      conn.Check(xcb_create_window_checked(conn.X(), 0, id, conn.setup().screens[0].root, 0, 0, 10,
+                                           10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, 0, 0, nullptr)));
 
   // An error of a request that nobody awaits arrives in the queue.
   xcb_map_window(conn.X(), bogus);

@@ -33,7 +33,9 @@ errs::Result<std::unique_ptr<Host>> Host::Connect(const std::string& display) {
 uint32_t Host::Root() const { return conn_->setup().screens.at(0).root; }
 uint8_t Host::RootDepth() const { return conn_->setup().screens.at(0).rootDepth; }
 
-void Host::Sync() { (void)conn_->Await(xcb_get_input_focus_reply, xcb_get_input_focus(conn_->X())); }
+void Host::Sync() {
+  (void)conn_->Await(xcb_get_input_focus_reply, xcb_get_input_focus(conn_->X()));
+}
 
 uint32_t Host::CreateParent(int width, int height, int x, int y) {
   const uint32_t id = *conn_->NewID();
@@ -51,8 +53,8 @@ uint32_t Host::CreateParent(int width, int height, int x, int y) {
 
 uint32_t Host::CreateInputOnly(int width, int height) {
   const uint32_t id = *conn_->NewID();
-  xcb_create_window(conn_->X(), 0, id, Root(), 0, 0, width, height, 0,
-                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+  xcb_create_window(conn_->X(), 0, id, Root(), 0, 0, width, height, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
   Sync();
   return id;
 }
@@ -76,8 +78,9 @@ std::vector<uint32_t> Host::Children(uint32_t window) {
 }
 
 errs::Result<Property> Host::GetProperty(uint32_t window, uint32_t property, bool remove) {
-  auto r = conn_->Await(xcb_get_property_reply,
-                        xcb_get_property(conn_->X(), remove, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20));
+  auto r =
+      conn_->Await(xcb_get_property_reply, xcb_get_property(conn_->X(), remove, window, property,
+                                                            XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20));
   if (!r) return errs::Fail(r.error());
   Property p{(*r)->type, (*r)->format, {}};
   const auto* v = static_cast<const uint8_t*>(xcb_get_property_value(r->get()));
@@ -86,10 +89,11 @@ errs::Result<Property> Host::GetProperty(uint32_t window, uint32_t property, boo
 }
 
 errs::Result<Attributes> Host::GetAttributes(uint32_t window) {
-  auto r = conn_->Await(xcb_get_window_attributes_reply,
-                        xcb_get_window_attributes(conn_->X(), window));
+  auto r =
+      conn_->Await(xcb_get_window_attributes_reply, xcb_get_window_attributes(conn_->X(), window));
   if (!r) return errs::Fail(r.error());
-  return Attributes{(*r)->all_event_masks, (*r)->your_event_mask, (*r)->map_state, static_cast<uint8_t>((*r)->_class)};
+  return Attributes{(*r)->all_event_masks, (*r)->your_event_mask, (*r)->map_state,
+                    static_cast<uint8_t>((*r)->_class)};
 }
 
 std::pair<int, int> Host::GetSize(uint32_t window) {
@@ -99,9 +103,8 @@ std::pair<int, int> Host::GetSize(uint32_t window) {
 
 errs::Result<std::vector<uint8_t>> Host::GetImage(uint32_t window, int x, int y, int width,
                                                   int height) {
-  auto r = conn_->Await(xcb_get_image_reply,
-                        xcb_get_image(conn_->X(), XCB_IMAGE_FORMAT_Z_PIXMAP, window, x, y, width,
-                                      height, ~0u));
+  auto r = conn_->Await(xcb_get_image_reply, xcb_get_image(conn_->X(), XCB_IMAGE_FORMAT_Z_PIXMAP,
+                                                           window, x, y, width, height, ~0u));
   if (!r) return errs::Fail(r.error());
   const uint8_t* d = xcb_get_image_data(r->get());
   return std::vector<uint8_t>(d, d + xcb_get_image_data_length(r->get()));
@@ -163,7 +166,8 @@ void Host::SendXEmbed(uint32_t window, uint32_t message, uint32_t detail, uint32
 }
 
 x11::Ptr<xcb_generic_event_t> Host::WaitEvent(
-    const std::function<bool(const xcb_generic_event_t&)>& want, std::chrono::milliseconds timeout) {
+    const std::function<bool(const xcb_generic_event_t&)>& want,
+    std::chrono::milliseconds timeout) {
   x11::Ptr<xcb_generic_event_t> found;
   PollUntil(
       [&] {

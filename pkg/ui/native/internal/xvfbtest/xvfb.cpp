@@ -42,7 +42,8 @@ errs::Result<pid_t> Spawn(const std::vector<std::string>& argv, int displayFd,
   pid_t pid = -1;
   const int rc = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return errs::Fail(errs::New(text::Cat("cannot start ", argv[0], ": ", std::strerror(rc))));
+  if (rc != 0)
+    return errs::Fail(errs::New(text::Cat("cannot start ", argv[0], ": ", std::strerror(rc))));
   return pid;
 }
 
@@ -92,8 +93,8 @@ errs::Result<std::unique_ptr<Server>> Server::Start(int depth, int width, int he
 
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return errs::Fail(errs::New("xvfbtest: pipe failed"));
-  auto pid = Spawn({"Xvfb", "-displayfd", text::Cat(kDisplayFd), "-auth", s->auth_, "-nolisten",
-                    "tcp", "-screen", "0", text::Cat(width, "x", height, "x", depth)},
+  auto pid = Spawn({"Xvfb", "-displayfd", text::Cat(kDisplayFd), "-auth", s->auth_, "-noreset",
+                    "-nolisten", "tcp", "-screen", "0", text::Cat(width, "x", height, "x", depth)},
                    fds[1], log);
   close(fds[1]);
   if (!pid) {
@@ -120,7 +121,8 @@ errs::Result<std::unique_ptr<Server>> Server::Start(int depth, int width, int he
   }
   number.pop_back();
   s->display_ = ":" + number;
-  if (auto e = Run({"xauth", "-q", "-f", s->auth_, "add", s->display_, "MIT-MAGIC-COOKIE-1", cookie})) {
+  if (auto e =
+          Run({"xauth", "-q", "-f", s->auth_, "add", s->display_, "MIT-MAGIC-COOKIE-1", cookie})) {
     return errs::Fail(errs::Prefix("xvfbtest", e));
   }
   return s;

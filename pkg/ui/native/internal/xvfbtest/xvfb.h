@@ -3,12 +3,11 @@
 // cleaned up when the Server goes.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "pkg/errs/errors.h"
 #include "pkg/ui/native/internal/xvfbtest/host.h"

@@ -1,0 +1,47 @@
+// The C object that represents one effect instance to the host. Processor
+// and controller are one object: IComponent at the start of the record, and
+// sub-records for IAudioProcessor, IEditController, IMidiMapping and IUnitInfo,
+// all sharing one atomic reference count. It holds only the registry ID.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "bridge/program.h"
+#include "pkg/vst3/abi.h"
+
+namespace bridge {
+
+struct Component;
+
+struct AudioProcessorInterface {
+  const vst3::IAudioProcessorVtbl* lpVtbl;
+  Component* component;
+};
+
+struct EditControllerInterface {
+  const vst3::IEditControllerVtbl* lpVtbl;
+  Component* component;
+};
+
+struct MIDIMappingInterface {
+  const vst3::IMidiMappingVtbl* iface;
+  Component* component;
+};
+
+struct Component {
+  const vst3::IComponentVtbl* lpVtbl;
+  AudioProcessorInterface audioProcessor;
+  EditControllerInterface editController;
+  MIDIMappingInterface midiMapping;
+  ProgramInfoInterface programs;
+  std::atomic<int32_t> refCount;
+  uintptr_t bridgeComponent;  // the instance's registry ID
+};
+
+}  // namespace bridge
+
+extern "C" {
+// A new object with one reference for the registry ID, or null when out of memory.
+bridge::Component* createComponent(uintptr_t componentID);
+}

@@ -1,0 +1,109 @@
+// Counts heap allocations around process calls by replacing the global
+// operator new of this test program; it can also be told to fail.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "pkg/plugin/component.h"
+#include "pkg/plugin/fixture_test.h"
+#include "pkg/vst3/vst3test/fake_host.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+std::atomic<bool> failLarge{false};  // fail requests above 1 MiB
+
+void* Allocate(std::size_t n) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (failLarge.load(std::memory_order_relaxed) && n > (1u << 20)) throw std::bad_alloc();
+  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace plugin {
+namespace {
+
+using fixture::Data;
+using fixture::HostAudio;
+
+TEST(Allocation, ProcessWithChangesEventsAndProgramsAllocatesNothing) {
+  auto p = std::make_shared<fixture::ProgramProcessor>();
+  auto c = fixture::Make(p);
+  ASSERT_FALSE(c->Initialize(nullptr));
+  auto s = fixture::ProcessSetupFor(512);
+  ASSERT_FALSE(c->SetupProcessing(&s));
+  ASSERT_FALSE(c->SetActive(true));
+  ASSERT_FALSE(c->SetProcessing(true));
+
+  HostAudio in({2}, 512), out({2}, 512);
+  vst3test::FakeChanges changes;
+  changes.queues.reserve(4);
+  changes.Add(0, {{0, 0.1}, {100, 0.2}, {300, 0.3}});
+  changes.Add(1, {{100, 0.7}});
+  changes.Add(24, {{511, 0.9}});
+  changes.Add(fixture::kProgramID, {{200, 0.5}});
+  vst3test::FakeEventList events;
+  events.events.reserve(8);
+  events.AddNote(true, 5, 0, 60, 0.8f);
+  events.AddNote(false, 250, 0, 60, 0.0f);
+  events.AddNote(true, 400, 1, 64, 0.3f);
+  vst3::ProcessContext pc{};
+  pc.state = vst3::kPlaying | vst3::kTempoValid | vst3::kProjectTimeMusicValid;
+  pc.tempo = 128;
+  vst3::ProcessData d = Data(512, &in, &out);
+  d.inputParameterChanges = changes.changes();
+  d.inputEvents = events.list();
+  d.processContext = &pc;
+
+  ASSERT_FALSE(c->Process(&d));  // warm-up
+  ASSERT_FALSE(c->SetParamNormalized(fixture::kProgramID, 1.0));  // queued for the next block
+  p->ResetRecord();
+
+  vst3::ProcessData plain = d;  // no changes: the queued program applies at its start
+  plain.inputParameterChanges = nullptr;
+
+  const long before = allocations.load();
+  errs::Error e1 = c->Process(&d);
+  errs::Error e2 = c->Process(&plain);
+  const long after = allocations.load();
+  EXPECT_FALSE(e1);
+  EXPECT_FALSE(e2);
+  EXPECT_EQ(after - before, 0);
+  EXPECT_EQ(p->pieceCount, 6u);  // five pieces split at 100, 200, 300 and 511, then one
+  EXPECT_EQ(static_cast<uint32_t>(c->programs()->Selection()), programsRunning);
+  EXPECT_GE(p->applied.load(), 2);
+}
+
+TEST(Allocation, SetupFailsCleanlyWhenTheContextCannotBeAllocated) {
+  auto p = std::make_shared<fixture::TestProcessor>();
+  auto c = fixture::Make(p);
+  ASSERT_FALSE(c->Initialize(nullptr));
+  auto s = fixture::ProcessSetupFor(512, 44100);
+  ASSERT_FALSE(c->SetupProcessing(&s));
+  const framework::process::Context* ctx = c->currentContext();
+  const int initCalls = p->initCalls;
+
+  auto big = fixture::ProcessSetupFor(maxSetupBlockSize, 96000);  // 4 MiB work buffers
+  failLarge.store(true);
+  errs::Error e = c->SetupProcessing(&big);
+  failLarge.store(false);
+  EXPECT_TRUE(e);
+  EXPECT_EQ(c->maxBlockSize(), 512);
+  EXPECT_EQ(c->sampleRate(), 44100.0);
+  EXPECT_EQ(c->currentContext(), ctx);
+  EXPECT_EQ(p->initCalls, initCalls);  // the processor was not re-initialised
+}
+
+}  // namespace
+}  // namespace plugin

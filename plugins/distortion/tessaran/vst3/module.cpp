@@ -1,0 +1,22 @@
+// The module's load-time initialisation: every package's start-up step, in
+// one fixed dependency order, run once before any host call is served.
+#include "pkg/plugin/cbridge/startup.h"
+#include "plugins/distortion/tessaran/vst3/editions.h"
+
+void plugin::cbridge::ModuleInit() {
+  // In order; the steps of packages whose tables are constant expressions
+  // (the interface IDs of pkg/vst3, the Chebyshev power basis of dsp/effects)
+  // have nothing left to do at load, and lazily built values (fonts, artwork)
+  // stay behind their own once-guards.
+  //  1. renderer: block-vector constants
+  //  2. pkg/vst3: interface identifiers
+  //  3. dsp: biquad and vector-math kernel registrations, window-function table
+  //  4. font store: lazy values
+  //  5. fft: cycle-counter calibration, codelet registry, planner strategy
+  //     names, permutation and twiddle tables, codelet registrations, driver tables
+  //  6. dsp/effects: Chebyshev power-basis table
+  //  7. native window: cursor map
+  //  8. editor panel and product editor: lazy values
+  //  9. the product's registration, last:
+  tessaran::vst3::Product().MustRegister();
+}

@@ -1,0 +1,13 @@
+# Targets for files that live in other packages' directories (the compositing
+# blenders and pixel format), and the root package vg.
+set(VG_BLENDER_DIR ${CMAKE_CURRENT_SOURCE_DIR}/internal/blender)
+set(VG_PIXFMT_DIR ${CMAKE_CURRENT_SOURCE_DIR}/internal/pixfmt)
+
+zelmor_library(vg_blender_composite SOURCES ${VG_BLENDER_DIR}/composite_blender.cpp
+               DEPS vg_blender vg_color vg_simd)
+zelmor_test(vg_blender_composite_test SOURCES ${VG_BLENDER_DIR}/composite_blender_test.cpp
+            DEPS vg_blender_composite vg_order)
+
+zelmor_library(vg_pixfmt_composite DEPS vg_blender_composite vg_buffer vg_color vg_order)
+zelmor_test(vg_pixfmt_composite_test SOURCES ${VG_PIXFMT_DIR}/pixfmt_composite_test.cpp
+            DEPS vg_pixfmt_composite vg_renderer)
