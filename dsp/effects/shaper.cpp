@@ -65,22 +65,30 @@ template <int W, int U>
   }
 }
 
-// The last partial group goes through a zero-padded copy, so that its vectors
-// run side by side as well; the padding lanes are computed and dropped.
+// The vectors left after the wide groups run side by side in one group of
+// their own size.
 template <int W, int U, int V = 1>
-[[gnu::always_inline]] inline void shapeTail(const double* c, size_t terms, double volume,
-                                             const float* in, float* out, size_t count) {
-  if constexpr (V < U) {
-    if (count > size_t{W} * V) {
-      shapeTail<W, U, V + 1>(c, terms, volume, in, out, count);
+[[gnu::always_inline]] inline void shapeRest(const double* c, size_t terms, double volume,
+                                             const float* in, float* out, size_t vectors) {
+  if constexpr (V < U - 1) {
+    if (vectors > V) {
+      shapeRest<W, U, V + 1>(c, terms, volume, in, out, vectors);
       return;
     }
   }
-  float bufIn[W * V] = {};
-  float bufOut[W * V];
-  std::memcpy(bufIn, in, count * sizeof(float));
-  shapeGroups<W, V>(c, terms, volume, bufIn, bufOut, size_t{W} * V);
-  std::memcpy(out, bufOut, count * sizeof(float));
+  shapeGroups<W, V>(c, terms, volume, in, out, size_t{W} * V);
+}
+
+// The last samples, fewer than one vector, go through a zero-padded copy; the
+// padding lanes are computed and dropped.
+template <int W>
+[[gnu::always_inline]] inline void shapePartial(const double* c, size_t terms, double volume,
+                                                const float* in, float* out, size_t count) {
+  float bufIn[W] = {};
+  float bufOut[W];
+  for (size_t k = 0; k < count; ++k) bufIn[k] = in[k];
+  shapeGroups<W, 1>(c, terms, volume, bufIn, bufOut, W);
+  for (size_t k = 0; k < count; ++k) out[k] = bufOut[k];
 }
 
 template <int W, int U>
@@ -88,22 +96,29 @@ template <int W, int U>
                                                const float* in, float* out, size_t n) {
   const size_t wide = n - n % (size_t{W} * U);
   shapeGroups<W, U>(c, terms, volume, in, out, wide);
-  if (wide < n) shapeTail<W, U>(c, terms, volume, in + wide, out + wide, n - wide);
+  const size_t vectors = (n - wide) / W;
+  if (vectors > 0) shapeRest<W, U>(c, terms, volume, in + wide, out + wide, vectors);
+  const size_t done = wide + vectors * W;
+  if (done < n) shapePartial<W>(c, terms, volume, in + done, out + done, n - done);
 }
+
+// Vectors in flight per group: each step of a chain waits for a multiply and
+// an add (6 to 8 cycles), so a dozen chains keep two multipliers busy.
+constexpr int inFlight = 12;
 
 [[gnu::target("sse2")]] void shapeSse2(const double* c, size_t terms, double volume,
                                        const float* in, float* out, size_t n) {
-  shapeVector<2, 6>(c, terms, volume, in, out, n);
+  shapeVector<2, inFlight>(c, terms, volume, in, out, n);
 }
 
 [[gnu::target("avx2")]] void shapeAvx2(const double* c, size_t terms, double volume,
                                        const float* in, float* out, size_t n) {
-  shapeVector<4, 8>(c, terms, volume, in, out, n);
+  shapeVector<4, inFlight>(c, terms, volume, in, out, n);
 }
 
 [[gnu::target("avx512f")]] void shapeAvx512(const double* c, size_t terms, double volume,
                                             const float* in, float* out, size_t n) {
-  shapeVector<8, 8>(c, terms, volume, in, out, n);
+  shapeVector<8, inFlight>(c, terms, volume, in, out, n);
 }
 
 uint64_t readXcr0() {

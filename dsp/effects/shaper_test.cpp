@@ -39,7 +39,8 @@ std::vector<double> randomCoefficients(std::mt19937_64& rng, size_t terms) {
 }
 
 // Every kernel against the scalar reference, bit for bit: every length from 0
-// to 67 at four alignments, with a guard zone after the end.
+// to 67 and lengths around the widest group (12 vectors of 8), at four
+// alignments, with a guard zone after the end.
 TEST(ShaperKernels, BitIdenticalToTheScalarReference) {
   std::mt19937_64 rng(7);
   std::uniform_real_distribution<float> sample(-1.25f, 1.25f);
@@ -49,7 +50,10 @@ TEST(ShaperKernels, BitIdenticalToTheScalarReference) {
     for (size_t terms = 1; terms <= maxChebyshevPowerTerms; terms += 3) {
       const std::vector<double> c = randomCoefficients(rng, terms);
       const double volume = static_cast<float>(std::uniform_real_distribution<double>(0.03, 2)(rng));
-      for (size_t n = 0; n <= 67; ++n) {
+      std::vector<size_t> lengths;
+      for (size_t n = 0; n <= 67; ++n) lengths.push_back(n);
+      for (size_t n : {95, 96, 97, 143, 191, 192, 200, 383, 1000}) lengths.push_back(n);
+      for (size_t n : lengths) {
         for (size_t offset = 0; offset < 4; ++offset) {
           std::vector<float> in(offset + n + guard);
           for (float& v : in) v = sample(rng);

@@ -4,6 +4,7 @@
 
 #include "pkg/framework/plugin/base_processor.h"
 #include "pkg/plugin/cbridge/classes.h"
+#include "pkg/plugin/cbridge/startup.h"
 
 namespace product {
 namespace {

@@ -9,6 +9,7 @@
 #include "pkg/plugin/component.h"
 #include "pkg/plugin/fixture_test.h"
 #include "pkg/vst3/vst3test/fake_host.h"
+#include "plugins/distortion/tessaran/program_processor.h"
 
 namespace {
 
@@ -83,6 +84,41 @@ TEST(Allocation, ProcessWithChangesEventsAndProgramsAllocatesNothing) {
   EXPECT_EQ(p->pieceCount, 6u);  // five pieces split at 100, 200, 300 and 511, then one
   EXPECT_EQ(static_cast<uint32_t>(c->programs()->Selection()), programsRunning);
   EXPECT_GE(p->applied.load(), 2);
+}
+
+TEST(Allocation, ProductBlockAllocatesNothing) {
+  auto made = newComponent(tessaran::newProgramProcessor());
+  ASSERT_TRUE(made.has_value());
+  std::unique_ptr<componentImpl> c = std::move(*made);
+  ASSERT_FALSE(c->Initialize(nullptr));
+  auto s = fixture::ProcessSetupFor(512);
+  ASSERT_FALSE(c->SetupProcessing(&s));
+  ASSERT_FALSE(c->SetActive(true));
+  ASSERT_FALSE(c->SetProcessing(true));
+
+  HostAudio in({2}, 512), out({2}, 512);
+  vst3test::FakeChanges changes;
+  changes.queues.reserve(3);
+  changes.Add(2, {{0, 0.9}, {128, 0.1}});
+  changes.Add(24, {{256, 0.5}});
+  changes.Add(tessaran::programParameterID, {{384, 1.0}});
+  vst3test::FakeEventList events;
+  events.AddNote(true, 7, 0, 60, 0.5f);
+  vst3::ProcessData d = Data(512, &in, &out);
+  d.inputParameterChanges = changes.changes();
+  d.inputEvents = events.list();
+  ASSERT_FALSE(c->Process(&d));  // warm-up
+  ASSERT_FALSE(c->SetParamNormalized(tessaran::programParameterID, 0.0));  // queued
+  vst3::ProcessData plain = d;
+  plain.inputParameterChanges = nullptr;
+
+  const long before = allocations.load();
+  EXPECT_FALSE(c->Process(&plain));  // applies the queued program 0
+  EXPECT_FALSE(c->Process(&d));      // applies program 2 at 384
+  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(c->NormalizedParamToPlain(tessaran::programParameterID,
+                                      c->GetParamNormalized(tessaran::programParameterID)),
+            2.0);
 }
 
 TEST(Allocation, SetupFailsCleanlyWhenTheContextCannotBeAllocated) {

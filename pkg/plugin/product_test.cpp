@@ -142,9 +142,9 @@ TEST(ProductPrograms, QueuedSelectionThroughTheBank) {
   auto s = fixture::ProcessSetupFor(256);
   ASSERT_FALSE(c->SetupProcessing(&s));
   ASSERT_FALSE(c->SetProcessing(true));
-  ASSERT_FALSE(c->SetParamNormalized(5, 0.9));
+  ASSERT_FALSE(c->SetParamNormalized(5, 0.75));
   ASSERT_FALSE(c->SetParamNormalized(tessaran::programParameterID, 0.5));
-  EXPECT_EQ(c->GetParamNormalized(5), 0.9);
+  EXPECT_EQ(c->GetParamNormalized(5), 0.75);
   fixture::HostAudio in({2}, 256), out({2}, 256);
   vst3::ProcessData d = fixture::Data(256, &in, &out);
   ASSERT_FALSE(c->Process(&d));
@@ -152,7 +152,7 @@ TEST(ProductPrograms, QueuedSelectionThroughTheBank) {
   EXPECT_EQ(static_cast<uint32_t>(c->programs()->Selection()), programsRunning);
   ASSERT_FALSE(c->SetProcessing(false));
   ASSERT_FALSE(c->SetParamNormalized(tessaran::programParameterID, 0.0));
-  EXPECT_EQ(c->GetParamNormalized(5), 0.9);
+  EXPECT_EQ(c->GetParamNormalized(5), 0.75);
 }
 
 }  // namespace

@@ -90,6 +90,14 @@ inline constexpr Tuid kIID_IRunLoop = Tuid::FromWords(0x18C35366, 0x97764F1A, 0x
 inline constexpr Tuid kIID_ITimerHandler = Tuid::FromWords(0x10BDD94F, 0x41424774, 0x821FAD8F, 0xECA72CA9);
 inline constexpr Tuid kIID_IEventHandler = Tuid::FromWords(0x561E65C9, 0x13A0496F, 0x813A2C35, 0x654D7983);
 
+// The IDs the instance side compares against, under their package names.
+inline constexpr const Tuid& IIDFUnknown = kIID_FUnknown;
+inline constexpr const Tuid& IIDIPluginFactory = kIID_IPluginFactory;
+inline constexpr const Tuid& IIDIComponent = kIID_IComponent;
+inline constexpr const Tuid& IIDIAudioProcessor = kIID_IAudioProcessor;
+inline constexpr const Tuid& IIDIEditController = kIID_IEditController;
+inline constexpr const Tuid& IIDIBStream = kIID_IBStream;
+
 // Constants.
 inline constexpr int32_t kSample32 = 0;
 inline constexpr int32_t kSample64 = 1;

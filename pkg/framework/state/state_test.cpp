@@ -148,6 +148,10 @@ TEST(Load, RoundTripRestoresValues) {
 }
 
 TEST(Load, Refusals) {
+  auto with = [](std::vector<uint8_t> b, auto change) {
+    change(b);
+    return b;
+  };
   const struct {
     const char* name;
     std::vector<uint8_t> blob;
@@ -155,36 +159,32 @@ TEST(Load, Refusals) {
   } cases[] = {
       {"empty", {}, "read state header: EOF"},
       {"short header", {'Z', 'E', 'L'}, "read state header: unexpected EOF"},
-      {"bad magic", Blob(2, {}).b, ""},
+      {"bad magic", with(Blob(2, {}).Marker(0).b, [](auto& b) { b[5] = 'X'; }),
+       "invalid state format: bad magic header"},
+      {"no version", {'Z', 'E', 'L', 'M', 'O', 'R'}, "read state version: EOF"},
       {"version 0", Blob(0, {}).Marker(0).b, "unsupported state version: 0 (supported: 1..2)"},
       {"version 3", Blob(3, {{0, 0.5}}).Marker(0).b, "unsupported state version: 3 (supported: 1..2)"},
-      {"negative count", Blob(2, {}).b, ""},
+      {"negative count", with(Blob(2, {}).Marker(0).b, [](auto& b) { b[10] = b[11] = b[12] = b[13] = 0xFF; }),
+       "invalid state format: negative parameter count -1"},
+      {"count beyond the pairs", with(Blob(2, {{1, 0.25}}).Marker(0).b, [](auto& b) { b[10] = 3; }),
+       "read parameter 0 value: EOF"},  // the marker is read as an ID
+      {"missing value", with(Blob(2, {}).b, [](auto& b) {
+         b[10] = 1;
+         iox::PutU32(b, 7);
+         b.push_back(0);
+       }),
+       "read parameter 7 value: unexpected EOF"},
       {"ends after pairs", Blob(2, {{1, 0.25}}).b, "read custom state marker: EOF"},
-      {"missing value", Blob(2, {}).b, ""},
       {"length missing", Blob(2, {{1, 0.25}}).Marker(1).b, "read custom state length: EOF"},
       {"length over cap", Blob(2, {{1, 0.25}}).Marker(1).U64(67108865).b,
        "invalid state format: custom state length 67108865 exceeds limit 67108864"},
   };
   for (const auto& c : cases) {
-    std::vector<uint8_t> blob = c.blob;
-    std::string want = c.text;
-    if (std::string(c.name) == "bad magic") {
-      blob[5] = 'X';
-      want = "invalid state format: bad magic header";
-    } else if (std::string(c.name) == "negative count") {
-      blob[10] = blob[11] = blob[12] = blob[13] = 0xFF;
-      want = "invalid state format: negative parameter count -1";
-    } else if (std::string(c.name) == "missing value") {
-      blob[10] = 1;
-      iox::PutU32(blob, 7);
-      blob.push_back(0);
-      want = "read parameter 7 value: unexpected EOF";
-    }
     auto reg = ProductLikeRegistry(false);
     const std::vector<double> before = Values(*reg);
     Manager m(reg.get());
     m.SetCustomLoadFunc([](iox::Reader&) { return errs::Error(); });
-    EXPECT_EQ(Load(m, blob).Message(), want) << c.name;
+    EXPECT_EQ(Load(m, c.blob).Message(), c.text) << c.name;
     EXPECT_EQ(Values(*reg), before) << c.name;
   }
   iox::BytesReader r({});

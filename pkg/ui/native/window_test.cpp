@@ -299,10 +299,10 @@ TEST_F(NativeWindow, WheelAndSideButtons) {
   host().Motion(100 + 5, 50 + 5);
   o->Drain();
   o->events.clear();
-  for (uint8_t b : {4, 5, 6, 7, 8, 9}) host().Click(b);
+  for (uint8_t b : {4, 5, 6, 7, 8, 9, 10}) host().Click(b);
   ASSERT_TRUE(PollUntil([&] {
     o->window->Pump(64);
-    return o->Of(EventPointerUp).size() == 2;
+    return o->Of(EventPointerUp).size() == 3;
   }));
   const auto wheel = o->Of(EventWheel);
   ASSERT_EQ(wheel.size(), 4u);  // releases of wheel buttons give nothing
@@ -318,10 +318,12 @@ TEST_F(NativeWindow, WheelAndSideButtons) {
     EXPECT_EQ(wheel[i].X, 5);
   }
   const auto down = o->Of(EventPointerDown);
-  ASSERT_EQ(down.size(), 2u);
+  ASSERT_EQ(down.size(), 3u);
   EXPECT_EQ(down[0].Button, ButtonX1);
   EXPECT_EQ(down[1].Button, ButtonX2);
   EXPECT_EQ(down[1].RawButton, 9u);
+  EXPECT_EQ(down[2].Button, ButtonNone);
+  EXPECT_EQ(down[2].RawButton, 10u);
 }
 
 TEST_F(NativeWindow, PumpTakesAtMostItsLimit) {
@@ -404,6 +406,70 @@ TEST_F(NativeWindow, KeyboardMappingChangeIsFollowed) {
   ASSERT_TRUE(o->PumpFor(EventKeyDown));
   EXPECT_EQ(o->Of(EventKeyDown)[0].RawKey, 0x62u);
   EXPECT_EQ(o->Of(EventKeyDown)[0].Rune, 'b');
+}
+
+// Event records the server would send, delivered with SendEvent so that
+// their fields can be chosen.
+TEST_F(NativeWindow, ExposeFocusAndUnmapRules) {
+  auto withInput = OpenEditor(InputKeyboard);
+  auto without = OpenEditor(0);
+  ASSERT_TRUE(withInput && without);
+  constexpr uint8_t kNonlinear = 3, kInferior = 2, kPointer = 5, kGrab = 1;
+  struct Case {
+    const char* name;
+    uint8_t type;
+    uint8_t detail, mode;  // focus events
+    uint16_t count;        // expose
+    bool unmapOfSelf;
+    EventKind withInput, without;  // EventNone: nothing reported
+  } cases[] = {
+      {"expose count 2", XCB_EXPOSE, 0, 0, 2, false, EventNone, EventNone},
+      {"expose count 0", XCB_EXPOSE, 0, 0, 0, false, EventExpose, EventExpose},
+      {"focus in", XCB_FOCUS_IN, kNonlinear, 0, 0, false, EventFocusIn, EventNone},
+      {"focus in pointer", XCB_FOCUS_IN, kPointer, 0, 0, false, EventNone, EventNone},
+      {"focus in inferior", XCB_FOCUS_IN, kInferior, 0, 0, false, EventNone, EventNone},
+      {"focus in grab", XCB_FOCUS_IN, kNonlinear, kGrab, 0, false, EventNone, EventNone},
+      {"focus out", XCB_FOCUS_OUT, kNonlinear, 0, 0, false, EventFocusOut, EventFocusOut},
+      {"focus out pointer", XCB_FOCUS_OUT, kPointer, 0, 0, false, EventNone, EventFocusOut},
+      {"focus out inferior", XCB_FOCUS_OUT, kInferior, 0, 0, false, EventNone, EventNone},
+      {"unmap of the window", XCB_UNMAP_NOTIFY, 0, 0, 0, true, EventFocusOut, EventFocusOut},
+      {"unmap reported to another", XCB_UNMAP_NOTIFY, 0, 0, 0, false, EventNone, EventNone},
+  };
+  for (const Case& c : cases) {
+    for (Opened* o : {withInput.get(), without.get()}) {
+      o->Drain();
+      o->events.clear();
+      uint8_t record[32] = {};
+      record[0] = c.type;
+      if (c.type == XCB_EXPOSE) {
+        auto* e = reinterpret_cast<xcb_expose_event_t*>(record);
+        e->window = o->child;
+        e->width = e->height = 10;
+        e->count = c.count;
+      } else if (c.type == XCB_UNMAP_NOTIFY) {
+        auto* e = reinterpret_cast<xcb_unmap_notify_event_t*>(record);
+        e->event = c.unmapOfSelf ? o->child : o->parent;
+        e->window = o->child;
+      } else {
+        auto* e = reinterpret_cast<xcb_focus_in_event_t*>(record);
+        e->event = o->child;
+        e->detail = c.detail;
+        e->mode = c.mode;
+      }
+      host().SendEvent(
+          o->child,
+          XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+          record);
+      o->Drain();
+      const EventKind want = o == withInput.get() ? c.withInput : c.without;
+      if (want == EventNone) {
+        EXPECT_TRUE(o->events.empty()) << c.name;
+      } else {
+        ASSERT_EQ(o->events.size(), 1u) << c.name;
+        EXPECT_EQ(o->events[0].Kind, want) << c.name;
+      }
+    }
+  }
 }
 
 TEST_F(NativeWindow, XEmbedFocus) {

@@ -117,76 +117,75 @@ void x11Display::handle(const xcb_generic_event_t& ev) {
     const auto it = windows.find(window);
     return it == windows.end() ? nullptr : it->second;
   };
-  const auto& any = ev;
   switch (ev.response_type & 0x7F) {
     case XCB_MOTION_NOTIFY: {
-      const auto& e = reinterpret_cast<const xcb_motion_notify_event_t&>(any);
+      const auto& e = reinterpret_cast<const xcb_motion_notify_event_t&>(ev);
       if (x11Window* w = find(e.event)) w->onMotion(e);
       break;
     }
     case XCB_BUTTON_PRESS:
     case XCB_BUTTON_RELEASE: {
-      const auto& e = reinterpret_cast<const xcb_button_press_event_t&>(any);
+      const auto& e = reinterpret_cast<const xcb_button_press_event_t&>(ev);
       if (x11Window* w = find(e.event))
         w->onButton(e, (ev.response_type & 0x7F) == XCB_BUTTON_PRESS);
       break;
     }
     case XCB_ENTER_NOTIFY:
     case XCB_LEAVE_NOTIFY: {
-      const auto& e = reinterpret_cast<const xcb_enter_notify_event_t&>(any);
+      const auto& e = reinterpret_cast<const xcb_enter_notify_event_t&>(ev);
       if (x11Window* w = find(e.event))
         w->onCrossing(e, (ev.response_type & 0x7F) == XCB_ENTER_NOTIFY);
       break;
     }
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: {
-      const auto& e = reinterpret_cast<const xcb_key_press_event_t&>(any);
+      const auto& e = reinterpret_cast<const xcb_key_press_event_t&>(ev);
       if (x11Window* w = find(e.event)) w->onKey(e, (ev.response_type & 0x7F) == XCB_KEY_PRESS);
       break;
     }
     case XCB_EXPOSE: {
-      const auto& e = reinterpret_cast<const xcb_expose_event_t&>(any);
+      const auto& e = reinterpret_cast<const xcb_expose_event_t&>(ev);
       if (x11Window* w = find(e.window)) w->onExpose(e);
       break;
     }
     case XCB_FOCUS_IN:
     case XCB_FOCUS_OUT: {
-      const auto& e = reinterpret_cast<const xcb_focus_in_event_t&>(any);
+      const auto& e = reinterpret_cast<const xcb_focus_in_event_t&>(ev);
       if (x11Window* w = find(e.event)) w->onFocus(e, (ev.response_type & 0x7F) == XCB_FOCUS_IN);
       break;
     }
     case XCB_UNMAP_NOTIFY: {
-      const auto& e = reinterpret_cast<const xcb_unmap_notify_event_t&>(any);
+      const auto& e = reinterpret_cast<const xcb_unmap_notify_event_t&>(ev);
       x11Window* w = find(e.window);
       if (w && e.event == e.window && !w->popup) w->onUnmap();
       break;
     }
     case XCB_DESTROY_NOTIFY: {
-      const auto& e = reinterpret_cast<const xcb_destroy_notify_event_t&>(any);
+      const auto& e = reinterpret_cast<const xcb_destroy_notify_event_t&>(ev);
       x11Window* w = find(e.window);
       if (w && e.event == e.window) w->onDestroy();
       break;
     }
     case XCB_MAPPING_NOTIFY: {
-      const auto& e = reinterpret_cast<const xcb_mapping_notify_event_t&>(any);
+      const auto& e = reinterpret_cast<const xcb_mapping_notify_event_t&>(ev);
       if (e.request == XCB_MAPPING_MODIFIER || e.request == XCB_MAPPING_KEYBOARD) {
         (void)loadKeymap();
       }
       break;
     }
     case XCB_SELECTION_CLEAR: {
-      const auto& e = reinterpret_cast<const xcb_selection_clear_event_t&>(any);
+      const auto& e = reinterpret_cast<const xcb_selection_clear_event_t&>(ev);
       x11Window* w = find(e.owner);
       if (w && e.selection == atoms.clipboard) w->copied.clear();
       break;
     }
     case XCB_SELECTION_REQUEST: {
-      const auto& e = reinterpret_cast<const xcb_selection_request_event_t&>(any);
+      const auto& e = reinterpret_cast<const xcb_selection_request_event_t&>(ev);
       if (x11Window* w = find(e.owner)) w->supplyClipboard(e);
       break;
     }
     case XCB_SELECTION_NOTIFY: {
-      const auto& e = reinterpret_cast<const xcb_selection_notify_event_t&>(any);
+      const auto& e = reinterpret_cast<const xcb_selection_notify_event_t&>(ev);
       for (const auto& [id, w] : windows) {
         if (w->pasteRequestor != 0 && w->pasteRequestor == e.requestor) {
           w->receiveClipboard(e);
@@ -196,7 +195,7 @@ void x11Display::handle(const xcb_generic_event_t& ev) {
       break;
     }
     case XCB_CLIENT_MESSAGE: {
-      const auto& e = reinterpret_cast<const xcb_client_message_event_t&>(any);
+      const auto& e = reinterpret_cast<const xcb_client_message_event_t&>(ev);
       if (x11Window* w = find(e.window)) w->embedMessage(e);
       break;
     }

@@ -253,6 +253,41 @@ TEST(Kernels, ByteKernelsMatchGeneric) {
   });
 }
 
+// Spans that end exactly where their allocation ends, with counts that ask
+// for more: under a sanitizer any read or write past a span shows.
+TEST(Kernels, StayInsideExactSpans) {
+  Inputs in(99);
+  for (const implementation& t : runnableTables()) {
+    for (std::size_t n = 0; n <= 40; ++n) {
+      const int count = static_cast<int>(n) + 3;
+      const Buffer base = in.bytes(4 * n), covers = in.covers(n), src = in.colours(n);
+      const Buffer rgb = in.bytes(3 * n);
+      auto run = [&](const implementation& k) {
+        std::vector<Buffer> out;
+        auto fresh = [&] { return Bytes(out.emplace_back(base)); };
+        k.fillRGBA(fresh(), 1, 2, 3, 4, count);
+        k.blendSolidHspanRGBA(fresh(), covers, 9, 8, 7, 200, false);
+        k.blendSolidHspanRGBA(fresh(), covers, 9, 8, 7, 200, true);
+        k.blendHlineRGBA(fresh(), 9, 8, 7, 200, 100, count, false);
+        k.blendHlineRGBA(fresh(), 9, 8, 7, 200, 100, count, true);
+        k.blendColorHspanRGBA(fresh(), src, OptionalCovers(covers), count, false);
+        k.blendColorHspanRGBA(fresh(), src, std::nullopt, count, true);
+        k.premultiplyRGBA(fresh(), count);
+        k.demultiplyRGBA(fresh(), count);
+        k.compSrcOverHspanRGBA(fresh(), std::nullopt, 9, 8, 7, 200, count);
+        k.compSrcOverHspanRGBA(fresh(), OptionalCovers(covers), 9, 8, 7, 200, count);
+        Buffer bytes(n);
+        k.copyMask1U8(bytes, ConstBytes(base).first(n), count);
+        out.push_back(bytes);
+        k.rgb24ToGrayU8(bytes, rgb, count);
+        out.push_back(bytes);
+        return out;
+      };
+      ASSERT_EQ(run(t), run(genericImplementation)) << t.name << " " << n;
+    }
+  }
+}
+
 TEST(Kernels, OverlappingMaskCopyMovesLikeMemmove) {
   for (const implementation& t : runnableTables()) {
     Buffer b(64);

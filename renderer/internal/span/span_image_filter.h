@@ -100,11 +100,12 @@ template <typename Source>
 RGBA8 Bilinear(Source& src, int xh, int yh) {
   const int xl = xh >> image::ImageSubpixelShift;
   const int yl = yh >> image::ImageSubpixelShift;
-  const int64_t fx = xh & image::ImageSubpixelMask;
-  const int64_t fy = yh & image::ImageSubpixelMask;
-  const int64_t s = image::ImageSubpixelScale;
-  int64_t acc[4] = {0x8000, 0x8000, 0x8000, 0x8000};
-  auto add = [&acc](std::span<const uint8_t> p, int64_t w) {
+  // 255 x 65536 + 0x8000 fits 32 bits.
+  const uint32_t fx = static_cast<uint32_t>(xh & image::ImageSubpixelMask);
+  const uint32_t fy = static_cast<uint32_t>(yh & image::ImageSubpixelMask);
+  const uint32_t s = image::ImageSubpixelScale;
+  uint32_t acc[4] = {0x8000, 0x8000, 0x8000, 0x8000};
+  auto add = [&acc](std::span<const uint8_t> p, uint32_t w) {
     if (!HasPixel(p)) return;
     for (int k = 0; k < 4; ++k) acc[k] += p[static_cast<size_t>(k)] * w;
   };
@@ -112,8 +113,10 @@ RGBA8 Bilinear(Source& src, int xh, int yh) {
   add(src.NextX(), fx * (s - fy));
   add(src.NextY(), (s - fx) * fy);
   add(src.NextX(), fx * fy);
-  return RGBA8{Clamp255(acc[0] >> 16), Clamp255(acc[1] >> 16), Clamp255(acc[2] >> 16),
-               Clamp255(acc[3] >> 16)};
+  return RGBA8{static_cast<uint8_t>(std::min<uint32_t>(acc[0] >> 16, 255)),
+               static_cast<uint8_t>(std::min<uint32_t>(acc[1] >> 16, 255)),
+               static_cast<uint8_t>(std::min<uint32_t>(acc[2] >> 16, 255)),
+               static_cast<uint8_t>(std::min<uint32_t>(acc[3] >> 16, 255))};
 }
 
 }  // namespace internal

@@ -151,6 +151,11 @@ void Host::Focus(uint32_t window) {
   Sync();
 }
 
+void Host::SendEvent(uint32_t window, uint32_t mask, const void* event) {
+  xcb_send_event(conn_->X(), 0, window, mask, static_cast<const char*>(event));
+  Sync();
+}
+
 void Host::SendXEmbed(uint32_t window, uint32_t message, uint32_t detail, uint32_t data1) {
   xcb_client_message_event_t ev{};
   ev.response_type = XCB_CLIENT_MESSAGE;

@@ -68,6 +68,8 @@ class Host {
   void Tap(uint8_t keycode) { Key(keycode, true), Key(keycode, false); }
   void Focus(uint32_t window);
 
+  // Sends a 32-byte event record to `window` as the protocol's SendEvent does.
+  void SendEvent(uint32_t window, uint32_t mask, const void* event);
   // An _XEMBED client message to `window` (data words: time, message, detail, data1, data2).
   void SendXEmbed(uint32_t window, uint32_t message, uint32_t detail = 0, uint32_t data1 = 0);
 

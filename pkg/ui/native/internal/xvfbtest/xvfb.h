@@ -4,9 +4,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/types.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "pkg/errs/errors.h"
@@ -46,6 +48,7 @@ template <int Depth>
 class XvfbTestAt : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    saved_ = new Saved{Get("DISPLAY"), Get("XAUTHORITY")};
     auto s = Server::Start(Depth);
     if (!s) {
       error_ = new std::string(s.error().Message());
@@ -59,6 +62,10 @@ class XvfbTestAt : public ::testing::Test {
     server_ = nullptr;
     delete error_;
     error_ = nullptr;
+    Put("DISPLAY", saved_->display);
+    Put("XAUTHORITY", saved_->authority);
+    delete saved_;
+    saved_ = nullptr;
   }
   void SetUp() override {
     ASSERT_EQ(error_, nullptr) << "Xvfb set-up failed: " << *error_;
@@ -72,6 +79,22 @@ class XvfbTestAt : public ::testing::Test {
   Host& host() { return *host_; }
 
  private:
+  struct Saved {
+    std::optional<std::string> display, authority;
+  };
+  static std::optional<std::string> Get(const char* name) {
+    const char* v = getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  }
+  static void Put(const char* name, const std::optional<std::string>& v) {
+    if (v) {
+      setenv(name, v->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+
+  static inline Saved* saved_ = nullptr;
   static inline Server* server_ = nullptr;
   static inline std::string* error_ = nullptr;
   std::unique_ptr<Host> host_;

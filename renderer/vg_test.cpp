@@ -1,0 +1,141 @@
+#include "renderer/vg.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "renderer/internal/draw2d/draw2d.h"
+
+namespace vg {
+namespace {
+
+// A standard image of fixed pixels over the given bounds.
+class TestImage : public StandardImage {
+ public:
+  TestImage(Rect bounds, RGBA64 (*at)(int, int)) : bounds_(bounds), at_(at) {}
+  Rect Bounds() const override { return bounds_; }
+  RGBA64 At(int x, int y) const override { return at_(x, y); }
+
+ private:
+  Rect bounds_;
+  RGBA64 (*at_)(int, int);
+};
+
+TEST(Context, OwnsZeroedCanvasBytes) {
+  Context ctx = NewContext(344, 296);
+  EXPECT_EQ(ctx.Width(), 344);
+  EXPECT_EQ(ctx.Height(), 296);
+  const Image& img = ctx.GetImage();
+  EXPECT_EQ(img.Width(), 344);
+  EXPECT_EQ(img.Height(), 296);
+  EXPECT_EQ(img.Stride(), 344 * 4);
+  ASSERT_EQ(img.Data().size(), 407296u);
+  for (uint8_t b : img.Data()) ASSERT_EQ(b, 0);
+  // The image, the attached buffer and the canvas are the same bytes.
+  EXPECT_EQ(img.Data().data(), ctx.GetDraw2D().AttachedBuffer().data());
+  EXPECT_EQ(ctx.GetDraw2D().AttachedStride(), 344 * 4);
+}
+
+TEST(Context, ClearFillsEveryPixel) {
+  Context ctx = NewContext(7, 5);
+  ctx.Clear(Color{30, 40, 50, 255});
+  const auto data = ctx.GetImage().Data();
+  for (size_t i = 0; i < data.size(); i += 4) {
+    ASSERT_EQ((Color{data[i], data[i + 1], data[i + 2], data[i + 3]}), (Color{30, 40, 50, 255}));
+  }
+}
+
+TEST(Context, MovedContextKeepsDrawingIntoItsBytes) {
+  Context moved = NewContext(4, 4);
+  Context ctx = std::move(moved);
+  ctx.Clear(Color{1, 2, 3, 255});
+  EXPECT_EQ(ctx.GetImage().Data()[4 * 5 + 2], 3);
+}
+
+TEST(Context, DrawsAnImageInPlace) {
+  std::vector<uint8_t> px;
+  for (int i = 0; i < 48 * 48; ++i) {
+    px.insert(px.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(i / 48), 7, 255});
+  }
+  const Image dial = NewImage(px, 48, 48, 48 * 4);
+  Context ctx = NewContext(64, 64);
+  ctx.Clear(Color{9, 9, 9, 255});
+  ASSERT_FALSE(ctx.GetDraw2D().TransformImageSimple(&dial, 10, 12, 58, 60));
+  const auto data = ctx.GetImage().Data();
+  auto at = [&data](int x, int y) {
+    const size_t i = static_cast<size_t>((y * 64 + x) * 4);
+    return Color{data[i], data[i + 1], data[i + 2], data[i + 3]};
+  };
+  EXPECT_EQ(at(10, 12), (Color{0, 0, 7, 255}));
+  EXPECT_EQ(at(10 + 5, 12 + 3), (Color{static_cast<uint8_t>(3 * 48 + 5), 3, 7, 255}));
+  EXPECT_EQ(at(9, 12), (Color{9, 9, 9, 255}));
+  EXPECT_EQ(at(58, 59), (Color{9, 9, 9, 255}));
+}
+
+TEST(Context, NonPositiveSizeHasNoPixels) {
+  Context ctx = NewContext(-3, 10);
+  EXPECT_TRUE(ctx.GetImage().Data().empty());
+  ctx.Clear(Color{1, 1, 1, 1});
+}
+
+TEST(Draw2D, NoImageIsAnError) {
+  Draw2D d = NewDraw2D();
+  const errs::Error err = d.TransformImageSimple(nullptr, 0, 0, 1, 1);
+  EXPECT_EQ(err.Message(), "image is nil");
+}
+
+TEST(NewImageFromStandardImage, PacksTheHighBytes) {
+  TestImage src({10, 20, 13, 22}, [](int x, int y) -> StandardImage::RGBA64 {
+    if (x == 10 && y == 20) return {0x8080, 0, 0, 0x8080};
+    return {static_cast<uint16_t>(x << 8), static_cast<uint16_t>(y << 8), 0x12ff, 0xffff};
+  });
+  const Image img = NewImageFromStandardImage(src);
+  EXPECT_EQ(img.Width(), 3);
+  EXPECT_EQ(img.Height(), 2);
+  EXPECT_EQ(img.Stride(), 12);
+  const auto d = img.Data();
+  ASSERT_EQ(d.size(), 24u);
+  EXPECT_EQ((std::vector<uint8_t>(d.begin(), d.begin() + 4)), (std::vector<uint8_t>{128, 0, 0, 128}));
+  // Pixel (12, 21) is the last one.
+  EXPECT_EQ((std::vector<uint8_t>(d.end() - 4, d.end())), (std::vector<uint8_t>{12, 21, 0x12, 255}));
+}
+
+TEST(NewImageFromStandardImage, EmptyBoundsGiveNoBytes) {
+  TestImage src({5, 5, 5, 9}, [](int, int) { return StandardImage::RGBA64{}; });
+  const Image img = NewImageFromStandardImage(src);
+  EXPECT_EQ(img.Width(), 0);
+  EXPECT_TRUE(img.Data().empty());
+  Context ctx = NewContext(4, 4);
+  EXPECT_FALSE(ctx.GetDraw2D().TransformImageSimple(&img, 0, 0, 4, 4));
+}
+
+TEST(Context, FilterNamesSelectTheirFilters) {
+  struct Case {
+    int root;
+    int facade;
+    int diameter;
+  };
+  const Case cases[] = {
+      {FilterBilinear, draw2d::Bilinear, 2}, {FilterHanning, draw2d::Hanning, 2},
+      {FilterBlackman, draw2d::Blackman, 8}, {FilterHamming, draw2d::Hamming, 2},
+      {FilterMitchell, draw2d::Mitchell, 4}, {FilterGaussian, draw2d::Gaussian, 4},
+      {FilterBessel, draw2d::Bessel, 8},     {FilterSinc, draw2d::Sinc, 8},
+      {FilterLanczos, draw2d::Lanczos, 8},   {FilterNoFilter, draw2d::NoFilter, 8},
+  };
+  Context ctx = NewContext(4, 4);
+  for (const Case& c : cases) {
+    ctx.SetImageFilter(c.root);
+    EXPECT_EQ(ctx.GetDraw2D().Facade().GetImageFilter(), c.facade) << c.root;
+    EXPECT_EQ(ctx.GetDraw2D().Facade().FilterLUT().Diameter(), c.diameter) << c.root;
+  }
+  // Lanczos and sinc of the same radius differ in their weights.
+  ctx.SetImageFilter(FilterLanczos);
+  const auto lanczos = ctx.GetDraw2D().Facade().FilterLUT().WeightArray();
+  const std::vector<int16_t> l(lanczos.begin(), lanczos.end());
+  ctx.SetImageFilter(FilterSinc);
+  const auto sinc = ctx.GetDraw2D().Facade().FilterLUT().WeightArray();
+  EXPECT_NE(l, std::vector<int16_t>(sinc.begin(), sinc.end()));
+}
+
+}  // namespace
+}  // namespace vg
