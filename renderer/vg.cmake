@@ -11,3 +11,7 @@ zelmor_test(vg_blender_composite_test SOURCES ${VG_BLENDER_DIR}/composite_blende
 zelmor_library(vg_pixfmt_composite DEPS vg_blender_composite vg_buffer vg_color vg_order)
 zelmor_test(vg_pixfmt_composite_test SOURCES ${VG_PIXFMT_DIR}/pixfmt_composite_test.cpp
             DEPS vg_pixfmt_composite vg_renderer)
+
+zelmor_library(vg SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/vg.cpp DEPS errs vg_draw2d)
+zelmor_test(vg_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/vg_test.cpp DEPS vg)
+zelmor_benchmark(vg_frame_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/vg_frame_bench.cpp DEPS vg)

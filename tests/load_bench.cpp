@@ -1,6 +1,6 @@
 // Time from dlopen of the bundle to its first instance: what a host's scan
-// or session load pays per module. The module's start-up runs once per
-// process, so each run is a first load only when the module really unloads.
+// or session load pays per module. The module unloads at dlclose, so every
+// iteration pays the whole start-up again (the tear-down is not timed).
 #include <benchmark/benchmark.h>
 
 #include "tools/vst3host/module.h"

@@ -19,14 +19,14 @@ class namedClass : public plugin::Plugin {
   std::string id_;
 };
 
-TEST(Product, NoClassesRegistersNothingAndKeepsTheDescription) {
+TEST(ProductRegistration, NoClassesRegistersNothingAndKeepsTheDescription) {
   plugin::cbridge::SetFactoryInfo(plugin::cbridge::defaultFactoryInfo());
   Product p{"Empty", {"Vendor", "https://example.org", "a@example.org"}, {}};
   EXPECT_FALSE(p.Register());
   EXPECT_EQ(plugin::cbridge::globalFactoryInfo().Vendor, plugin::cbridge::defaultFactoryInfo().Vendor);
 }
 
-TEST(Product, ErrorsNameTheProductAndLeaveTheDescriptionReplaced) {
+TEST(ProductRegistration, ErrorsNameTheProductAndLeaveTheDescriptionReplaced) {
   Product p{"Dup", {"Orvik Project", "", ""}, {std::make_shared<namedClass>("x"), std::make_shared<namedClass>("x")}};
   const errs::Error err = p.Register();
   EXPECT_EQ(err.Message(), "Dup: register class 1: duplicate class ID for \"x\"");
@@ -37,7 +37,7 @@ TEST(Product, ErrorsNameTheProductAndLeaveTheDescriptionReplaced) {
   EXPECT_THROW(p.MustRegister(), std::runtime_error);
 }
 
-TEST(Product, AllEmptyDescriptionKeepsTheFrameworkDefaults) {
+TEST(ProductRegistration, AllEmptyDescriptionKeepsTheFrameworkDefaults) {
   plugin::cbridge::SetFactoryInfo(plugin::cbridge::defaultFactoryInfo());
   Product p{"Ok", {}, {std::make_shared<namedClass>("org.example.ok")}};
   EXPECT_FALSE(p.Register());

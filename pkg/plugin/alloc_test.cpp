@@ -38,7 +38,7 @@ namespace {
 using fixture::Data;
 using fixture::HostAudio;
 
-TEST(Allocation, ProcessWithChangesEventsAndProgramsAllocatesNothing) {
+TEST(ComponentAllocation, ProcessWithChangesEventsAndProgramsAllocatesNothing) {
   auto p = std::make_shared<fixture::ProgramProcessor>();
   auto c = fixture::Make(p);
   ASSERT_FALSE(c->Initialize(nullptr));
@@ -86,7 +86,7 @@ TEST(Allocation, ProcessWithChangesEventsAndProgramsAllocatesNothing) {
   EXPECT_GE(p->applied.load(), 2);
 }
 
-TEST(Allocation, ProductBlockAllocatesNothing) {
+TEST(ComponentAllocation, ProductBlockAllocatesNothing) {
   auto made = newComponent(tessaran::newProgramProcessor());
   ASSERT_TRUE(made.has_value());
   std::unique_ptr<componentImpl> c = std::move(*made);
@@ -121,7 +121,7 @@ TEST(Allocation, ProductBlockAllocatesNothing) {
             2.0);
 }
 
-TEST(Allocation, SetupFailsCleanlyWhenTheContextCannotBeAllocated) {
+TEST(ComponentAllocation, SetupFailsCleanlyWhenTheContextCannotBeAllocated) {
   auto p = std::make_shared<fixture::TestProcessor>();
   auto c = fixture::Make(p);
   ASSERT_FALSE(c->Initialize(nullptr));

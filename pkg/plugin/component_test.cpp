@@ -25,7 +25,7 @@ std::shared_ptr<bus::Configuration> Buses(std::vector<int32_t> ins, std::vector<
   return b.MustBuild();
 }
 
-TEST(Component, CreationMakesAnUnconfiguredContext) {
+TEST(ComponentLifecycle, CreationMakesAnUnconfiguredContext) {
   auto p = std::make_shared<TestProcessor>();
   auto c = Make(p);
   ASSERT_TRUE(c);
@@ -41,7 +41,7 @@ TEST(Component, CreationMakesAnUnconfiguredContext) {
   EXPECT_EQ(p->lastMaxBlock, 8192);
 }
 
-TEST(Component, SpeakerArrangements) {
+TEST(ComponentLifecycle, SpeakerArrangements) {
   const std::pair<int32_t, uint64_t> cases[] = {{1, 0x80000}, {2, 0x3},   {3, 0x7},   {4, 0x33},
                                                 {5, 0x37},    {6, 0x3F},  {7, 0x637}, {8, 0x63F},
                                                 {9, 0x1FF},   {32, 0xFFFFFFFF}};
@@ -53,7 +53,7 @@ TEST(Component, SpeakerArrangements) {
   EXPECT_TRUE(c->GetBusArrangement(1, 1).error().Is(bus::ErrBusNotFound));
 }
 
-TEST(Component, SetBusArrangementsAcceptsOnlyTheConfiguration) {
+TEST(ComponentLifecycle, SetBusArrangementsAcceptsOnlyTheConfiguration) {
   auto c = Make(std::make_shared<TestProcessor>());
   ASSERT_FALSE(c->Initialize(nullptr));
   const struct {
@@ -75,7 +75,7 @@ TEST(Component, SetBusArrangementsAcceptsOnlyTheConfiguration) {
   }
 }
 
-TEST(Component, BusQueries) {
+TEST(ComponentLifecycle, BusQueries) {
   auto c = Make(std::make_shared<TestProcessor>());
   EXPECT_TRUE(c->ActivateBus(0, 0, 0, false).Is(bus::ErrBusNotFound));  // before initialize
   EXPECT_EQ(c->GetBusCount(0, 1), 1);                                   // asks the processor
@@ -94,7 +94,7 @@ TEST(Component, BusQueries) {
   EXPECT_TRUE(c->CanProcessSampleSize(vst3::kSample64).Is(vst3::ErrNotImplemented));
 }
 
-TEST(Component, SetupAdoptsRateAndBlockSizeAndReplacesTheContext) {
+TEST(ComponentLifecycle, SetupAdoptsRateAndBlockSizeAndReplacesTheContext) {
   auto p = std::make_shared<TestProcessor>();
   auto c = Make(p);
   ASSERT_FALSE(c->Initialize(nullptr));
@@ -121,7 +121,7 @@ TEST(Component, SetupAdoptsRateAndBlockSizeAndReplacesTheContext) {
 
 // Set-up changes nothing unless the processor's initialisation succeeds, and
 // refuses block sizes beyond the limit.
-TEST(Component, FailedSetupAdoptsNothing) {
+TEST(ComponentLifecycle, FailedSetupAdoptsNothing) {
   auto p = std::make_shared<TestProcessor>();
   auto c = Make(p);
   ASSERT_FALSE(c->Initialize(nullptr));
@@ -147,7 +147,7 @@ TEST(Component, FailedSetupAdoptsNothing) {
   EXPECT_FALSE(c->SetupProcessing(&limit));
 }
 
-TEST(Component, SetParamNormalized) {
+TEST(ComponentLifecycle, SetParamNormalized) {
   auto p = std::make_shared<TestProcessor>();
   auto c = Make(p);
   EXPECT_FALSE(c->SetParamNormalized(3, 1.7));
@@ -165,7 +165,7 @@ TEST(Component, SetParamNormalized) {
   EXPECT_TRUE(c->SetParamNormalized(99, 0.5).Is(vst3::ErrInvalidArgument));
 }
 
-TEST(Component, ParameterQueries) {
+TEST(ComponentLifecycle, ParameterQueries) {
   auto c = Make(std::make_shared<TestProcessor>());
   auto info = c->GetParameterInfo(24);
   ASSERT_TRUE(info.has_value());
@@ -186,7 +186,7 @@ TEST(Component, ParameterQueries) {
   EXPECT_TRUE(c->GetParamStringByValue(24, 0.5).has_value());
 }
 
-TEST(Component, TerminateCallsTheProcessorUntilItSucceeds) {
+TEST(ComponentLifecycle, TerminateCallsTheProcessorUntilItSucceeds) {
   auto p = std::make_shared<TestProcessor>();
   auto c = Make(p);
   p->failTerminate = true;
@@ -199,7 +199,24 @@ TEST(Component, TerminateCallsTheProcessorUntilItSucceeds) {
   EXPECT_EQ(p->terminateCalls, 3);
 }
 
-TEST(Component, ObserverSeesHostCalls) {
+TEST(ComponentLifecycle, RefusedProcessingSwitchChangesNothing) {
+  struct Refusing : fixture::ProgramProcessor, ProcessingStateProcessor {
+    bool refuse = false;
+    errs::Error SetProcessing(bool) override { return refuse ? errs::New("no") : errs::Error(); }
+  };
+  auto p = std::make_shared<Refusing>();
+  auto c = Make(p);
+  ASSERT_FALSE(c->SetProcessing(true));
+  p->refuse = true;
+  EXPECT_TRUE(c->SetProcessing(false));
+  EXPECT_EQ(static_cast<uint32_t>(c->programs()->Selection()), programsRunning);
+  fixture::HostAudio in({2}, 8), out({2}, 8);
+  vst3::ProcessData d = fixture::Data(8, &in, &out);
+  ASSERT_FALSE(c->Process(&d));
+  EXPECT_EQ(p->pieceCount, 1u);  // still processing
+}
+
+TEST(ComponentLifecycle, ObserverSeesHostCalls) {
   struct Observed : TestProcessor, HostCallObserver {
     std::vector<HostCall> calls;
     void ObserveHostCall(const HostCall& call) override { calls.push_back(call); }

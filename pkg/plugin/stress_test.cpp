@@ -89,9 +89,9 @@ void RunStress(std::shared_ptr<Processor> p) {
   ASSERT_FALSE(c->SetProcessing(false));
 }
 
-TEST(Stress, TestProcessor) { RunStress(std::make_shared<fixture::ProgramProcessor>()); }
+TEST(ComponentStress, TestProcessor) { RunStress(std::make_shared<fixture::ProgramProcessor>()); }
 
-TEST(Stress, ProductWithPrograms) { RunStress(tessaran::newProgramProcessor()); }
+TEST(ComponentStress, ProductWithPrograms) { RunStress(tessaran::newProgramProcessor()); }
 
 }  // namespace
 }  // namespace plugin

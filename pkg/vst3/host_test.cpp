@@ -7,7 +7,7 @@
 namespace vst3 {
 namespace {
 
-TEST(Accessors, NullObjectsAndMissingMethodsGiveNeutralAnswers) {
+TEST(HostAccessors, NullObjectsAndMissingMethodsGiveNeutralAnswers) {
   EXPECT_EQ(getParameterChangeCount(nullptr), 0);
   EXPECT_EQ(getParameterData(nullptr, 0), nullptr);
   EXPECT_EQ(getParameterId(nullptr), 0u);
@@ -23,7 +23,7 @@ TEST(Accessors, NullObjectsAndMissingMethodsGiveNeutralAnswers) {
   funknown_release(&noTable);
 }
 
-TEST(Accessors, GetPointKeepsValueWhenHostFails) {
+TEST(HostAccessors, GetPointKeepsValueWhenHostFails) {
   vst3test::FakeQueue q;
   q.points = {{5, 0.25}, {9, 0.75}};
   q.failIndex = 1;
@@ -40,13 +40,13 @@ TEST(Accessors, GetPointKeepsValueWhenHostFails) {
   EXPECT_EQ(getPoint(nullptr, 0, &off, &v), kResultFalse);
 }
 
-TEST(Accessors, NotePayloadsShareTheUnionAddress) {
+TEST(HostAccessors, NotePayloadsShareTheUnionAddress) {
   Event e{};
   EXPECT_EQ(static_cast<void*>(getNoteOnEvent(&e)), static_cast<void*>(getNoteOffEvent(&e)));
   EXPECT_EQ(reinterpret_cast<uint8_t*>(getNoteOnEvent(&e)) - reinterpret_cast<uint8_t*>(&e), 24);
 }
 
-TEST(AddOutputNote, BuildsNoteOnAndOff) {
+TEST(HostAddOutputNote, BuildsNoteOnAndOff) {
   vst3test::FakeEventList l;
   addOutputNote(l.list(), 310, 3, 60, 127, 1);
   addOutputNote(l.list(), 5, 15, 127, 0, 0);
@@ -68,7 +68,7 @@ TEST(AddOutputNote, BuildsNoteOnAndOff) {
   EXPECT_EQ(off.noteOff.noteId, -1);
 }
 
-TEST(ComponentHandler, SetDirtyWithoutHandler2IsNotImplemented) {
+TEST(HostComponentHandler, SetDirtyWithoutHandler2IsNotImplemented) {
   vst3test::FakeHandler h;
   EXPECT_EQ(componentHandler_setDirty(h.handler()), kNotImplemented);
   EXPECT_EQ(componentHandler_latencyChanged(h.handler()), kResultOk);

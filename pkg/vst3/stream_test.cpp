@@ -17,7 +17,7 @@ std::vector<uint8_t> Iota(size_t n) {
   return v;
 }
 
-TEST(ErrorCodes, TextsAndCodes) {
+TEST(Vst3ErrorCodes, TextsAndCodes) {
   const struct {
     int32_t code;
     const char* text;

@@ -35,7 +35,10 @@ int fail(const std::string& msg) {
 }
 
 // Below -140 dB is float rounding noise, not a harmonic.
-std::string levelText(double db) { return std::isfinite(db) && db > -140 ? text::FormatFixed(db, 2) : "-inf"; }
+std::string levelText(double db) {
+  if (!std::isfinite(db) || db <= -140) return "-inf";
+  return text::FormatFixed(std::fabs(db) < 0.005 ? 0.0 : db, 2);
+}
 
 int info(const std::string& bundle) {
   auto module = vst3host::Module::Load(bundle);

@@ -76,7 +76,7 @@ struct Blob {
   }
 };
 
-TEST(Save, DefaultsWithoutCustomPartAre318Bytes) {
+TEST(StateSave, DefaultsWithoutCustomPartAre318Bytes) {
   auto reg = ProductLikeRegistry(false);
   const std::vector<uint8_t> blob = Save(Manager(reg.get()));
   ASSERT_EQ(blob.size(), 318u);
@@ -92,7 +92,7 @@ TEST(Save, DefaultsWithoutCustomPartAre318Bytes) {
   EXPECT_EQ(iox::GetU32(blob.data() + 314), 0u);
 }
 
-TEST(Save, CustomPartIsFramedWithMarkerAndLength) {
+TEST(StateSave, CustomPartIsFramedWithMarkerAndLength) {
   auto reg = ProductLikeRegistry(true);
   Manager m(reg.get());
   m.SetCustomSaveFunc([](iox::Writer& w) { return iox::WriteAll(w, std::vector<uint8_t>(604, 7)); });
@@ -104,7 +104,7 @@ TEST(Save, CustomPartIsFramedWithMarkerAndLength) {
   EXPECT_EQ(blob.back(), 7);
 }
 
-TEST(Save, ErrorsNameTheField) {
+TEST(StateSave, ErrorsNameTheField) {
   struct FailingWriter : iox::Writer {
     int left;
     explicit FailingWriter(int n) : left(n) {}
@@ -134,7 +134,7 @@ TEST(Save, ErrorsNameTheField) {
   EXPECT_TRUE(Manager(nullptr).Save(w).Is(ErrNilRegistry));
 }
 
-TEST(Load, RoundTripRestoresValues) {
+TEST(StateLoad, RoundTripRestoresValues) {
   auto reg = ProductLikeRegistry(true);
   Manager m(reg.get());
   reg->GetOK(3)->SetNormalized(0.125);
@@ -147,7 +147,7 @@ TEST(Load, RoundTripRestoresValues) {
   EXPECT_EQ(Values(*reg), saved);
 }
 
-TEST(Load, Refusals) {
+TEST(StateLoad, Refusals) {
   auto with = [](std::vector<uint8_t> b, auto change) {
     change(b);
     return b;
@@ -191,7 +191,7 @@ TEST(Load, Refusals) {
   EXPECT_TRUE(Manager(nullptr).Load(r).Is(ErrNilRegistry));
 }
 
-TEST(Load, ValuesAreFilteredBySetNormalized) {
+TEST(StateLoad, ValuesAreFilteredBySetNormalized) {
   auto reg = ProductLikeRegistry(false);
   Manager m(reg.get());
   const double before5 = reg->GetOK(5)->GetNormalized();
@@ -207,7 +207,7 @@ TEST(Load, ValuesAreFilteredBySetNormalized) {
   EXPECT_EQ(reg->GetOK(6)->GetNormalized(), 0.7);
 }
 
-TEST(Load, CustomPartFraming) {
+TEST(StateLoad, CustomPartFraming) {
   struct Case {
     const char* name;
     std::vector<uint8_t> blob;
@@ -254,7 +254,7 @@ TEST(Load, CustomPartFraming) {
   }
 }
 
-TEST(Load, LoaderFailureAppliesNothing) {
+TEST(StateLoad, LoaderFailureAppliesNothing) {
   auto reg = ProductLikeRegistry(false);
   Manager m(reg.get());
   m.SetCustomLoadFunc([](iox::Reader&) { return errs::New("invalid program bank state"); });
@@ -295,7 +295,7 @@ class StrictBank {
   }
 };
 
-TEST(Load, MutatedBlobsLoadOrChangeNothing) {
+TEST(StateLoad, MutatedBlobsLoadOrChangeNothing) {
   std::mt19937 rng(12345);
   for (bool withCustom : {false, true}) {
     auto src = ProductLikeRegistry(withCustom);

@@ -53,7 +53,7 @@ TEST(RegisterClasses, PublishesInOrderWithDerivedIDs) {
   EXPECT_EQ(factoryClasses(), t);
 }
 
-TEST(FactoryInfo, SetReplacesAllThreeFields) {
+TEST(FactoryDescription, SetReplacesAllThreeFields) {
   SetFactoryInfo({"Vendor", "", ""});
   const FactoryInfo info = globalFactoryInfo();
   EXPECT_EQ(info.Vendor, "Vendor");

@@ -15,7 +15,7 @@ using vst3::kInvalidArgument;
 using vst3::kResultFalse;
 using vst3::kResultOk;
 
-TEST(Guard, PrintsTheOperationTheFailureAndAStack) {
+TEST(PanicGuard, PrintsTheOperationTheFailureAndAStack) {
   testing::internal::CaptureStderr();
   const vst3::tresult r = plugin::cbridge::recoverPanicResult("BridgeTest", []() -> vst3::tresult {
     throw std::logic_error("nil pointer");

@@ -24,7 +24,7 @@ using vst3::kNoInterface;
 using vst3::kResultFalse;
 using vst3::kResultOk;
 
-TEST(Factory, IsSharedAndRecreatedAfterTheLastRelease) {
+TEST(CFactory, IsSharedAndRecreatedAfterTheLastRelease) {
   vst3::IPluginFactory* a = GetPluginFactory();
   vst3::IPluginFactory* b = GetPluginFactory();
   ASSERT_NE(a, nullptr);
@@ -38,7 +38,7 @@ TEST(Factory, IsSharedAndRecreatedAfterTheLastRelease) {
   c->vtbl->release(c);
 }
 
-TEST(Factory, ConcurrentFirstCallsMakeOneFactory) {
+TEST(CFactory, ConcurrentFirstCallsMakeOneFactory) {
   for (int round = 0; round < 20; ++round) {
     std::vector<vst3::IPluginFactory*> got(8);
     std::vector<std::thread> threads;
@@ -51,7 +51,7 @@ TEST(Factory, ConcurrentFirstCallsMakeOneFactory) {
   }
 }
 
-TEST(Factory, ReleaseRacingACallForTheFactoryNeverUsesAFreedOne) {
+TEST(CFactory, ReleaseRacingACallForTheFactoryNeverUsesAFreedOne) {
   for (int round = 0; round < 200; ++round) {
     vst3::IPluginFactory* held = GetPluginFactory();
     vst3::IPluginFactory* other = nullptr;
@@ -64,20 +64,20 @@ TEST(Factory, ReleaseRacingACallForTheFactoryNeverUsesAFreedOne) {
   }
 }
 
-TEST(Factory, ModuleEntryAndExitSetTheFlag) {
+TEST(CFactory, ModuleEntryAndExitSetTheFlag) {
   EXPECT_TRUE(ModuleEntry(nullptr));
   EXPECT_EQ(zelmorModuleInitialized(), 1);
   EXPECT_TRUE(ModuleExit());
   EXPECT_EQ(zelmorModuleInitialized(), 0);
 }
 
-TEST(Factory, CreatedInstanceHasOneReference) {
+TEST(CFactory, CreatedInstanceHasOneReference) {
   instance inst;
   ASSERT_NE(inst.c, nullptr);
   EXPECT_EQ(inst.c->refCount.load(), 1);
 }
 
-TEST(Factory, RefusedInterfaceLeavesNoInstance) {
+TEST(CFactory, RefusedInterfaceLeavesNoInstance) {
   vst3::IPluginFactory* f = GetPluginFactory();
   void* obj = &obj;
   const vst3::Tuid cid = testClassID();
@@ -89,7 +89,7 @@ TEST(Factory, RefusedInterfaceLeavesNoInstance) {
   f->vtbl->release(f);
 }
 
-TEST(Registry, IDsCountFromOneAndAreNeverReused) {
+TEST(InstanceRegistry, IDsCountFromOneAndAreNeverReused) {
   auto first = std::make_unique<instance>();
   instance second;
   const uintptr_t a = first->id();
@@ -102,7 +102,7 @@ TEST(Registry, IDsCountFromOneAndAreNeverReused) {
   EXPECT_NE(plugin::cbridge::getComponent(third.id()), nullptr);
 }
 
-TEST(Registry, ReleaseTerminatesOnceAndIgnoresUnknownIDs) {
+TEST(InstanceRegistry, ReleaseTerminatesOnceAndIgnoresUnknownIDs) {
   instance inst;
   const uintptr_t id = inst.id();
   processorSwitches* sw = inst.sw;
@@ -116,7 +116,7 @@ TEST(Registry, ReleaseTerminatesOnceAndIgnoresUnknownIDs) {
   EXPECT_EQ(sw->terminates, 1);
 }
 
-TEST(Registry, ReleasedIDsTakeTheFailurePath) {
+TEST(InstanceRegistry, ReleasedIDsTakeTheFailurePath) {
   instance inst;
   const uintptr_t id = inst.id();
   inst.release();
@@ -132,7 +132,7 @@ TEST(Registry, ReleasedIDsTakeTheFailurePath) {
   EXPECT_EQ(BridgeEditControllerCreateView(id, nullptr, nullptr), 0u);
 }
 
-TEST(Registry, LookupsRaceWithCreationAndRelease) {
+TEST(InstanceRegistry, LookupsRaceWithCreationAndRelease) {
   instance stable;
   const uintptr_t id = stable.id();
   std::atomic<bool> stop{false};
@@ -147,7 +147,7 @@ TEST(Registry, LookupsRaceWithCreationAndRelease) {
   for (auto& t : readers) t.join();
 }
 
-TEST(ComponentHandler, HeldOnceReplacedAndReleasedAtFinalRelease) {
+TEST(HandlerWrapper, HeldOnceReplacedAndReleasedAtFinalRelease) {
   vst3host::ComponentHandler h1, h2;
   {
     instance inst;
@@ -166,7 +166,7 @@ TEST(ComponentHandler, HeldOnceReplacedAndReleasedAtFinalRelease) {
   EXPECT_EQ(h2.refs.load(), 1);
 }
 
-TEST(ComponentHandler, MarkDirtyNeedsIComponentHandler2) {
+TEST(HandlerWrapper, MarkDirtyNeedsIComponentHandler2) {
   instance inst;
   plugin::cbridge::componentWrapper* w = plugin::cbridge::getWrapper(inst.id());
   ASSERT_NE(w, nullptr);

@@ -24,7 +24,7 @@ void plugin::cbridge::ModuleInit() {
 
 namespace {
 
-TEST(Startup, FailedRegistrationPublishesNothingAndOffersNoFactory) {
+TEST(ModuleStartup, FailedRegistrationPublishesNothingAndOffersNoFactory) {
   testing::internal::CaptureStderr();
   std::vector<vst3::IPluginFactory*> got(4, reinterpret_cast<vst3::IPluginFactory*>(1));
   std::vector<std::thread> threads;

@@ -1,6 +1,7 @@
 #include "renderer/internal/curves/curves.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "renderer/internal/basics/math.h"
 
@@ -15,6 +16,15 @@ constexpr double kCollinearityEpsilon = 1e-30;
 constexpr double kAngleToleranceEpsilon = 0.01;
 
 double WrapAngle(double da) { return da >= kPi ? 2 * kPi - da : da; }
+
+// A non-finite point fails every flatness test and would subdivide to the
+// full recursion depth; such a curve is left as its chord.
+bool AllFinite(std::initializer_list<double> v) {
+  for (double x : v) {
+    if (!std::isfinite(x)) return false;
+  }
+  return true;
+}
 
 int StepCount(double len, double scale) {
   auto n = static_cast<int>(std::min<uint32_t>(basics::URound(0.25 * len * scale), 1u << 30));
@@ -191,7 +201,7 @@ void Curve3Div::Init(double x1, double y1, double x2, double y2, double x3, doub
   const double tol = 0.5 / approximationScale_;
   distanceToleranceSquare_ = tol * tol;
   points_.Add(PointD{x1, y1});
-  recursiveBezier(x1, y1, x2, y2, x3, y3, 0);
+  if (AllFinite({x1, y1, x2, y2, x3, y3})) recursiveBezier(x1, y1, x2, y2, x3, y3, 0);
   points_.Add(PointD{x3, y3});
   count_ = 0;
 }
@@ -254,7 +264,9 @@ void Curve4Div::Init(double x1, double y1, double x2, double y2, double x3, doub
   const double tol = 0.5 / approximationScale_;
   distanceToleranceSquare_ = tol * tol;
   points_.Add(PointD{x1, y1});
-  recursiveBezier(x1, y1, x2, y2, x3, y3, x4, y4, 0);
+  if (AllFinite({x1, y1, x2, y2, x3, y3, x4, y4})) {
+    recursiveBezier(x1, y1, x2, y2, x3, y3, x4, y4, 0);
+  }
   points_.Add(PointD{x4, y4});
   count_ = 0;
 }

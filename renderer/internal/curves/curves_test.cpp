@@ -114,6 +114,16 @@ TEST(Curve4Div, ControlPointOnTheChordStillSubdivides) {
   EXPECT_GT(Drain(c).size(), 10u);
 }
 
+TEST(CurveDiv, NonFinitePointsGiveTheChord) {
+  const double nan = std::nan("");
+  Curve3Div q;
+  q.Init(0, 0, nan, 5, 10, 0);
+  EXPECT_EQ(Drain(q).size(), 3u);
+  Curve4Div c;
+  c.Init(0, 0, 1, HUGE_VAL, 2, 0, 10, 0);
+  EXPECT_EQ(Drain(c).size(), 3u);
+}
+
 struct Bezier {
   std::vector<basics::Point<double>> p;
   basics::Point<double> At(double t) const {
