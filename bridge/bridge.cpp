@@ -22,6 +22,7 @@ using vst3::tresult;
 // threads never make two factories or use a freed one.
 std::mutex factoryMu;
 PluginFactory* globalFactory = nullptr;
+// 1 between ModuleEntry and ModuleExit.
 std::atomic<int32_t> moduleInitialized{0};
 
 tresult factory_queryInterface(void* self, const char* iid, void** obj);
@@ -123,8 +124,6 @@ int zelmorModuleExit() {
   bridge::moduleInitialized.store(0);
   return 1;
 }
-
-int32_t zelmorModuleInitialized() { return bridge::moduleInitialized.load(); }
 
 // A module whose start-up failed (a registration error, say) offers no
 // factory: the host sees a module without classes instead of a crash.

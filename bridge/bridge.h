@@ -28,7 +28,5 @@ __attribute__((visibility("default"))) bool ModuleExit();
 vst3::IPluginFactory* zelmorGetPluginFactory();
 int zelmorModuleEntry();
 int zelmorModuleExit();
-// 1 between ModuleEntry and ModuleExit.
-int32_t zelmorModuleInitialized();
 
 }  // extern "C"

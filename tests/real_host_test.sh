@@ -7,7 +7,7 @@ bundle=$1
 scanner=/usr/lib/ardour7/ardour-vst3-scanner
 if [ ! -x "$scanner" ]; then
   echo "ardour's scanner is not installed"
-  exit 77
+  exit 1
 fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -42,10 +42,14 @@ errs::Result<int64_t> ParseInt(std::string_view s);
 std::u16string Utf8ToUtf16(std::string_view s);
 std::string Utf16ToUtf8(std::u16string_view s);
 
-// Unicode-aware helpers for user-typed text.
+// Trims ASCII white space; see unicode.h for the Unicode forms.
 std::string TrimSpace(std::string_view s);
 
 namespace internal {
+// The code point at s[i] (U+FFFD when malformed); `width` gets its length in bytes.
+char32_t DecodeUtf8(std::string_view s, size_t i, size_t& width);
+void AppendUtf8(std::string& out, char32_t cp);
+
 inline void Append(std::string& out, std::string_view s) { out.append(s); }
 inline void Append(std::string& out, const char* s) { out.append(s); }
 inline void Append(std::string& out, const std::string& s) { out.append(s); }

@@ -1,4 +1,5 @@
 #include "pkg/text/unicode.h"
+#include "pkg/text/text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -17,52 +18,6 @@ struct CodePair {
 #include "pkg/text/unicode_tables.inc"
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-// Decodes the code point at s[i]; `width` receives its length in bytes
-// (1 for a malformed byte, which decodes as U+FFFD).
-char32_t Decode(std::string_view s, size_t i, size_t& width) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  width = 1;
-  if (b0 < 0x80) return b0;
-  size_t n;
-  char32_t cp, min;
-  if ((b0 & 0xE0) == 0xC0) {
-    n = 1, cp = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    n = 2, cp = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    n = 3, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    return kReplacement;
-  }
-  if (i + n >= s.size()) return kReplacement;
-  for (size_t k = 1; k <= n; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return kReplacement;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
-  width = n + 1;
-  return cp;
-}
-
-void Encode(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 char32_t Lookup(std::span<const CodePair> table, char32_t c) {
   auto it = std::lower_bound(table.begin(), table.end(), c,
@@ -114,7 +69,7 @@ std::string_view TrimUnicodeSpace(std::string_view s) {
   size_t b = 0;
   while (b < s.size()) {
     size_t w;
-    if (!IsSpace(Decode(s, b, w))) break;
+    if (!IsSpace(internal::DecodeUtf8(s, b, w))) break;
     b += w;
   }
   size_t e = s.size();
@@ -123,11 +78,11 @@ std::string_view TrimUnicodeSpace(std::string_view s) {
     size_t start = e - 1;
     while (start > b && e - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
     size_t w;
-    const char32_t c = Decode(s, start, w);
+    const char32_t c = internal::DecodeUtf8(s, start, w);
     if (start + w != e) {
       // The tail is not one well-formed code point: its last byte stands alone.
       start = e - 1;
-      if (!IsSpace(Decode(s, start, w))) break;
+      if (!IsSpace(internal::DecodeUtf8(s, start, w))) break;
     } else if (!IsSpace(c)) {
       break;
     }
@@ -140,8 +95,8 @@ bool EqualFold(std::string_view a, std::string_view b) {
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
     size_t wa, wb;
-    const char32_t ca = Decode(a, i, wa);
-    const char32_t cb = Decode(b, j, wb);
+    const char32_t ca = internal::DecodeUtf8(a, i, wa);
+    const char32_t cb = internal::DecodeUtf8(b, j, wb);
     if (ca != cb && FoldKey(ca) != FoldKey(cb)) return false;
     i += wa;
     j += wb;
@@ -154,8 +109,8 @@ std::string ToLower(std::string_view s) {
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
     size_t w;
-    const char32_t c = Decode(s, i, w);
-    Encode(out, c < 0x80 ? (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) : Lookup(kLowerCase, c));
+    const char32_t c = internal::DecodeUtf8(s, i, w);
+    internal::AppendUtf8(out, c < 0x80 ? (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) : Lookup(kLowerCase, c));
     i += w;
   }
   return out;
@@ -165,7 +120,7 @@ std::string Quote(std::string_view s) {
   std::string out = "\"";
   for (size_t i = 0; i < s.size();) {
     size_t w;
-    const char32_t c = Decode(s, i, w);
+    const char32_t c = internal::DecodeUtf8(s, i, w);
     if (c == kReplacement && w == 1) {
       out.append("\\x");
       AppendHex(out, static_cast<unsigned char>(s[i]), 2);

@@ -251,6 +251,13 @@ TEST(Draw2D, ImageFilterTables) {
   d->ImageFilter(NoFilter);
   EXPECT_EQ(d->GetImageFilter(), NoFilter);
   EXPECT_EQ(d->FilterLUT().Diameter(), 8);  // kept from before
+
+  // Attach selects the bilinear filter again.
+  std::vector<uint8_t> bytes(16);
+  d->Attach(bytes, 2, 2, 8);
+  EXPECT_EQ(d->GetImageFilter(), Bilinear);
+  EXPECT_EQ(d->FilterLUT().Diameter(), 2);
+  EXPECT_EQ(d->FilterLUT().WeightArray()[256], 16320);
 }
 
 // Every filter draws an opaque flat image as that flat colour, up to the

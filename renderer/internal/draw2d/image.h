@@ -86,6 +86,22 @@ class imagePixelFormat {
     return fetch();
   }
 
+  // The pixels (x, y), (x + 1, y) at *top and (x, y + 1), (x + 1, y + 1) at
+  // *bottom, 8 bytes each, when all four lie inside the image; the same
+  // bytes Span, NextX, NextY and NextX would give.
+  bool Block2x2(int x, int y, const uint8_t** top, const uint8_t** bottom) {
+    if (!img_ || x < 0 || y < 0 || x + 1 >= img_->Width() || y + 1 >= img_->Height()) return false;
+    if (y != blockY_) {
+      blockY_ = y;
+      blockTop_ = RowPtr(y);
+      blockBottom_ = RowPtr(y + 1);
+    }
+    if (blockTop_.empty() || blockBottom_.empty()) return false;
+    *top = blockTop_.data() + static_cast<size_t>(x) * 4;
+    *bottom = blockBottom_.data() + static_cast<size_t>(x) * 4;
+    return true;
+  }
+
   // The first width x 4 bytes of row y; empty when the row is missing or short.
   std::span<const uint8_t> RowPtr(int y) const {
     if (!img_ || img_->Data().empty() || !img_->RenBuf()) return {};
@@ -121,6 +137,10 @@ class imagePixelFormat {
   int x0_ = 0;
   std::span<const uint8_t> row_;
   std::array<uint8_t, 4> pixelBuf_{};
+  // The rows of the last block read; the image does not change during a draw.
+  int blockY_ = -1;
+  std::span<const uint8_t> blockTop_;
+  std::span<const uint8_t> blockBottom_;
 };
 
 static_assert(span::ImageSource<imagePixelFormat>);

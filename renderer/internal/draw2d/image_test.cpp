@@ -6,6 +6,9 @@
 
 #include "renderer/internal/draw2d/base_renderer_adapter.h"
 #include "renderer/internal/pixfmt/pixfmt_rgba.h"
+#include "renderer/internal/span/span_image_filter.h"
+#include "renderer/internal/span/span_interpolator.h"
+#include "renderer/internal/transform/trans_affine.h"
 
 namespace vg::draw2d {
 namespace {
@@ -84,6 +87,43 @@ TEST(imagePixelFormat, NoPixelsIsTransparent) {
   EXPECT_EQ(empty.RenBuf(), nullptr);
   imagePixelFormat none(nullptr);
   EXPECT_EQ(Of(none.Span(0, 0, 1)), Color{});
+}
+
+// The accessor without its block read: every sample walks pixel by pixel.
+struct WalkOnly {
+  imagePixelFormat* src;
+  std::span<const uint8_t> Span(int x, int y, int len) { return src->Span(x, y, len); }
+  std::span<const uint8_t> NextX() { return src->NextX(); }
+  std::span<const uint8_t> NextY() { return src->NextY(); }
+  span::ChannelOrder OrderType() const { return src->OrderType(); }
+};
+
+TEST(imagePixelFormat, BlockReadsGiveTheWalkedBilinear) {
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < 9 * 7; ++i) {
+    bytes.insert(bytes.end(), {static_cast<uint8_t>(i * 37), static_cast<uint8_t>(i * 11 + 5),
+                               static_cast<uint8_t>(255 - i), static_cast<uint8_t>(128 + i)});
+  }
+  Image img(bytes, 9, 7, 36);
+  using Interp = span::SpanInterpolatorLinear<transform::TransAffine>;
+  const transform::TransAffine transforms[] = {
+      {1, 0, 0, 1, 0, 0}, {0.5, 0, 0, 0.5, -1.3, -0.7}, {0.37, 0.2, -0.15, 0.41, 0.2, 0.9},
+      {1.7, 0, 0, -1.2, 3, 8}, {0.9, 0.3, 0.3, -0.9, -2, 6}};
+  for (const auto& m : transforms) {
+    for (int y = -2; y < 12; ++y) {
+      Interp in1(&m, 8), in2(&m, 8);
+      imagePixelFormat a(&img), b(&img);
+      WalkOnly walk{&b};
+      span::SpanImageFilter<imagePixelFormat, Interp> base1(&a, &in1, nullptr);
+      span::SpanImageFilter<WalkOnly, Interp> base2(&walk, &in2, nullptr);
+      span::SpanImageFilterRGBABilinear<imagePixelFormat, Interp> fast(&base1);
+      span::SpanImageFilterRGBABilinear<WalkOnly, Interp> slow(&base2);
+      std::vector<Color> got(16), want(16);
+      fast.Generate(got, -3, y);
+      slow.Generate(want, -3, y);
+      ASSERT_EQ(got, want) << y;
+    }
+  }
 }
 
 TEST(baseRendererAdapter, ForwardsAndReportsThePixelFormatSize) {

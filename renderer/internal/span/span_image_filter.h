@@ -105,6 +105,21 @@ RGBA8 Bilinear(Source& src, int xh, int yh) {
   const uint32_t fy = static_cast<uint32_t>(yh & image::ImageSubpixelMask);
   const uint32_t s = image::ImageSubpixelScale;
   uint32_t acc[4] = {0x8000, 0x8000, 0x8000, 0x8000};
+  // Sources that can hand out a whole 2 x 2 block inside the image skip the
+  // pixel-by-pixel walk; the bytes and so the result are the same.
+  if constexpr (requires(Source& cs, const uint8_t* p) { cs.Block2x2(0, 0, &p, &p); }) {
+    const uint8_t* top = nullptr;
+    const uint8_t* bottom = nullptr;
+    if (src.Block2x2(xl, yl, &top, &bottom)) {
+      const uint32_t w00 = (s - fx) * (s - fy), w10 = fx * (s - fy);
+      const uint32_t w01 = (s - fx) * fy, w11 = fx * fy;
+      for (int k = 0; k < 4; ++k) {
+        acc[k] += top[k] * w00 + top[4 + k] * w10 + bottom[k] * w01 + bottom[4 + k] * w11;
+      }
+      return RGBA8{static_cast<uint8_t>(acc[0] >> 16), static_cast<uint8_t>(acc[1] >> 16),
+                   static_cast<uint8_t>(acc[2] >> 16), static_cast<uint8_t>(acc[3] >> 16)};
+    }
+  }
   auto add = [&acc](std::span<const uint8_t> p, uint32_t w) {
     if (!HasPixel(p)) return;
     for (int k = 0; k < 4; ++k) acc[k] += p[static_cast<size_t>(k)] * w;
