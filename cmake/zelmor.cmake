@@ -38,7 +38,11 @@ if(NOT TARGET tsan_tests)
 endif()
 function(zelmor_test name)
   cmake_parse_arguments(ARG "TSAN" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  # The thread-sanitizer build keeps the other tests as targets that are
+  # neither built by default nor run.
   if(ZELMOR_SANITIZE STREQUAL "thread" AND NOT ARG_TSAN)
+    add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
     return()
   endif()
   if(ARG_TSAN)
