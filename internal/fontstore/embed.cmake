@@ -4,11 +4,11 @@
 # The array is written at build time by CMake alone and rewritten whenever the
 # file changes.
 include_guard(GLOBAL)
-set(ZELMOR_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/embed_file.cmake)
 
 function(zelmor_embed)
   cmake_parse_arguments(ARG "" "TARGET;FILE;NAMESPACE;SYMBOL" "" ${ARGN})
   set(out ${CMAKE_CURRENT_BINARY_DIR}/embedded/${ARG_SYMBOL}.cpp)
+  set(ZELMOR_EMBED_SCRIPT ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/embed_file.cmake)
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DINPUT=${ARG_FILE} -DOUTPUT=${out}
