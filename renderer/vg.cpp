@@ -6,10 +6,9 @@
 
 namespace vg {
 
-static_assert(BlendExclusion == draw2d::BlendExclusion && BlendSrcOver == draw2d::BlendSrcOver);
-static_assert(Blackman == draw2d::Blackman && FilterHamming == draw2d::Hamming);
+// The Filter values that pass to the facade unchanged.
+static_assert(FilterBlackman == draw2d::Blackman && FilterHamming == draw2d::Hamming);
 static_assert(FilterGaussian == draw2d::Gaussian && FilterBessel == draw2d::Bessel);
-static_assert(XMaxYMax == draw2d::XMaxYMax && ResampleOnZoomOut == draw2d::ResampleOnZoomOut);
 
 namespace {
 

@@ -109,6 +109,27 @@ TEST(NewImageFromStandardImage, EmptyBoundsGiveNoBytes) {
   EXPECT_FALSE(ctx.GetDraw2D().TransformImageSimple(&img, 0, 0, 4, 4));
 }
 
+TEST(PublicNames, CarryTheirValues) {
+  struct Case {
+    int name;
+    int value;
+  };
+  const Case cases[] = {
+      {BlendAlpha, 0},       {BlendSrcOver, 4},         {BlendExclusion, 24},
+      {NoFilter, 0},         {Blackman144, 9},          {ImageFilterNoFilter, 0},
+      {ImageFilterBlackman144, 9}, {ImageFilterSpline36, 8}, {FilterLanczos, 15},
+      {NoResample, 0},       {ResampleOnZoomOut, 2},    {AffineImageResamplePreferFiltered, 1},
+      {ResampleBicubic, 2},  {Solid, 0},                {LinearGradient, 1},
+      {RadialGradient, 2},   {CapRound, 2},             {JoinBevel, 3},
+      {AlignCenter, 2},      {AlignTop, 1},             {VectorFontCache, 1},
+      {FillWithLineColor, 3}, {CounterClockwise, 1},    {Anisotropic, 14},
+      {XMaxYMax, 23},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.name, c.value);
+  EXPECT_EQ(PathCmdEndPoly, 8u);
+  EXPECT_EQ(GSVPathCmdLineTo, 2u);
+}
+
 TEST(Context, FilterNamesSelectTheirFilters) {
   struct Case {
     int root;

@@ -1,5 +1,9 @@
-# cmake -DINPUT=file -DOUTPUT=file.cpp -DNAMESPACE=ns -DSYMBOL=name -P embed_file.cmake
-file(READ ${INPUT} hex HEX)
+# cmake -DINPUT=file -DOUTPUT=file.cpp -DNAMESPACE=ns -DSYMBOL=name [-DLIMIT=n] -P embed_file.cmake
+if(LIMIT)
+  file(READ ${INPUT} hex HEX LIMIT ${LIMIT})
+else()
+  file(READ ${INPUT} hex HEX)
+endif()
 string(LENGTH "${hex}" digits)
 math(EXPR size "${digits} / 2")
 if(size EQUAL 0)

@@ -68,11 +68,11 @@ const errs::Result<fallbackFaces>& fallbackFonts() {
     }
     for (auto font : {LiberationSansRegular(), LiberationSansBold()}) {
       FT_Face face = nullptr;
-      const FT_Error err = FT_New_Memory_Face(f.library, font.data(),
-                                              static_cast<FT_Long>(font.size()), 0, &face);
+      const FT_Error err =
+          FT_New_Memory_Face(f.library, font.data(), static_cast<FT_Long>(font.size()), 0, &face);
       if (err != 0) {
-        return errs::Fail(reportOnce(errs::New(
-            text::Cat("fontstore: invalid embedded font (FreeType error ", err, ")"))));
+        return errs::Fail(reportOnce(
+            errs::New(text::Cat("fontstore: invalid embedded font (FreeType error ", err, ")"))));
       }
       FT_Done_Face(face);
     }
@@ -192,7 +192,8 @@ errs::Result<Glyph> RenderGlyph(char32_t c, bool bold, double size) {
 
 errs::Result<int> Draw(std::span<uint8_t> mask, int stride, int rows, int x, int baseline,
                        std::string_view text, double size, bool bold) {
-  rows = std::min(rows, stride > 0 ? static_cast<int>(mask.size() / static_cast<size_t>(stride)) : 0);
+  rows =
+      std::min(rows, stride > 0 ? static_cast<int>(mask.size() / static_cast<size_t>(stride)) : 0);
   int pen = x;
   for (size_t i = 0; i < text.size();) {
     auto g = RenderGlyph(nextRune(text, i), bold, size);
@@ -205,8 +206,8 @@ errs::Result<int> Draw(std::span<uint8_t> mask, int stride, int rows, int x, int
         for (int px = x0; px < x1; ++px) {
           const uint8_t c = g->Coverage[static_cast<size_t>((y - baseline - b.MinY) * b.Width() +
                                                             (px - pen - b.MinX))];
-          uint8_t& d = mask[static_cast<size_t>(y) * static_cast<size_t>(stride) +
-                            static_cast<size_t>(px)];
+          uint8_t& d =
+              mask[static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(px)];
           d = std::max(d, c);
         }
       }
@@ -251,15 +252,16 @@ errs::Result<std::vector<Entry>> ParseManifest(std::string_view textIn) {
       rest.remove_prefix(e);
     }
     if (fields.size() != 4 || fields[0].size() != 64) {
-      return errs::Fail(errs::New(text::Cat(
-          "fontstore: manifest line ", number, ": want SHA-256, size, store path and staged path")));
+      return errs::Fail(errs::New(text::Cat("fontstore: manifest line ", number,
+                                            ": want SHA-256, size, store path and staged path")));
     }
     auto size = text::ParseInt(fields[1]);
     if (!size) {
-      return errs::Fail(errs::Wrap(text::Cat("fontstore: manifest line ", number, ": ", size.error()),
-                                   size.error()));
+      return errs::Fail(errs::Wrap(
+          text::Cat("fontstore: manifest line ", number, ": ", size.error()), size.error()));
     }
-    entries.push_back({std::string(fields[0]), *size, std::string(fields[2]), std::string(fields[3])});
+    entries.push_back(
+        {std::string(fields[0]), *size, std::string(fields[2]), std::string(fields[3])});
   }
   return entries;
 }

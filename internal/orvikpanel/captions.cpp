@@ -18,27 +18,57 @@ std::span<const uint8_t> windowChoicesPNG() {
 
 namespace {
 
-const std::vector<uint8_t> glyphSet = [] {
-  std::vector<uint8_t> set;
-  for (char c : std::string_view(" !&()+-./0123456789:")) set.push_back(static_cast<uint8_t>(c));
-  for (char c = 'A'; c <= 'Z'; ++c) set.push_back(static_cast<uint8_t>(c));
-  set.push_back('[');
-  set.push_back(']');
-  for (char c = 'a'; c <= 'z'; ++c) set.push_back(static_cast<uint8_t>(c));
-  set.push_back(0xB5);  // micro sign
+const std::vector<uint8_t>& glyphSet() {
+  static const std::vector<uint8_t> set = [] {
+    std::vector<uint8_t> set;
+    for (char c : std::string_view(" !&()+-./0123456789:")) set.push_back(static_cast<uint8_t>(c));
+    for (char c = 'A'; c <= 'Z'; ++c) set.push_back(static_cast<uint8_t>(c));
+    set.push_back('[');
+    set.push_back(']');
+    for (char c = 'a'; c <= 'z'; ++c) set.push_back(static_cast<uint8_t>(c));
+    set.push_back(0xB5);  // micro sign
+    return set;
+  }();
   return set;
-}();
+}
 
-const std::array<std::vector<std::string>, 3> chunkTexts = {{
-    {"Rectangle", "Triangle", "Hanning", "Hamming", "Blackman", "Lanczos", "Exact Blackman",
-     "Blackman-Harris 3-Term", "Blackman-Harris 4-Term", "Blackman-Nutall", "Lawrey 5-Term",
-     "Lawrey 6-Term", "Burgess Opt [59 dB]", "Burgess Opt [71 dB]", "Nutall CTD", "Nutall CFD",
-     "Flat Top", "Albrecht", "Pacman", "Gauss", "Kaiser-Bessel", "64", "128", "256", "512", "1024",
-     "2048", "4096", "8192"},
-    {" dB", "  : 1", " ms", "\x20\xB5s"},
-    {"Offset", "Ratio", "Knee", "Attack", "Release", "Window Function:", "FFT Size:",
-     "Capture Noise Profile", "Threshold", "FFT Order"},
-}};
+const std::array<std::vector<std::string>, 3>& chunkTexts() {
+  static const std::array<std::vector<std::string>, 3> texts = {{
+      {"Rectangle",
+       "Triangle",
+       "Hanning",
+       "Hamming",
+       "Blackman",
+       "Lanczos",
+       "Exact Blackman",
+       "Blackman-Harris 3-Term",
+       "Blackman-Harris 4-Term",
+       "Blackman-Nutall",
+       "Lawrey 5-Term",
+       "Lawrey 6-Term",
+       "Burgess Opt [59 dB]",
+       "Burgess Opt [71 dB]",
+       "Nutall CTD",
+       "Nutall CFD",
+       "Flat Top",
+       "Albrecht",
+       "Pacman",
+       "Gauss",
+       "Kaiser-Bessel",
+       "64",
+       "128",
+       "256",
+       "512",
+       "1024",
+       "2048",
+       "4096",
+       "8192"},
+      {" dB", "  : 1", " ms", "\x20\xB5s"},
+      {"Offset", "Ratio", "Knee", "Attack", "Release",
+       "Window Function:", "FFT Size:", "Capture Noise Profile", "Threshold", "FFT Order"},
+  }};
+  return texts;
+}
 
 // Text bytes are Latin-1 characters.
 std::string latin1ToUTF8(std::string_view latin1) {
@@ -70,8 +100,8 @@ errs::Result<captionGlyph> makeCell(std::string_view latin1, const captionFont& 
     advance += g->Advance;
   }
   const int width = advance + 2 * glyphPadding;
-  auto cover = fontstore::Cell(latin1ToUTF8(latin1), false, width, font.height, glyphPadding, ascent,
-                               1, size);
+  auto cover = fontstore::Cell(latin1ToUTF8(latin1), false, width, font.height, glyphPadding,
+                               ascent, 1, size);
   if (!cover) return errs::Fail(cover.error());
   captionGlyph g{advance, advance, {}};
   g.pixels.reserve(cover->size() * static_cast<size_t>(font.channels));
@@ -89,9 +119,9 @@ errs::Result<captionGlyph> makeCell(std::string_view latin1, const captionFont& 
 
 }  // namespace
 
-std::span<const uint8_t> captionGlyphSet() { return glyphSet; }
+std::span<const uint8_t> captionGlyphSet() { return glyphSet(); }
 std::span<const std::string> captionChunks(int size) {
-  return chunkTexts.at(static_cast<size_t>(size));
+  return chunkTexts().at(static_cast<size_t>(size));
 }
 
 errs::Result<captionFontSet> loadFonts(int channels) {
@@ -110,14 +140,14 @@ errs::Result<captionFontSet> loadFonts(int channels) {
       font.height = metrics->first + metrics->second;
       font.channels = channels;
       if (k == 1) {
-        for (uint8_t b : glyphSet) {
+        for (uint8_t b : glyphSet()) {
           const char c = static_cast<char>(b);
           auto g = makeCell(std::string_view(&c, 1), font, metrics->first, size);
           if (!g) return errs::Fail(g.error());
           font.glyphs[b] = std::move(*g);
         }
       }
-      for (const std::string& t : chunkTexts[static_cast<size_t>(k)]) {
+      for (const std::string& t : chunkTexts()[static_cast<size_t>(k)]) {
         auto g = makeCell(t, font, metrics->first, size);
         if (!g) return errs::Fail(g.error());
         font.chunks[t] = std::move(*g);

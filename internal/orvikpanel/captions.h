@@ -40,7 +40,7 @@ struct captionGlyph {
 struct captionFont {
   int height = 0;  // ascent + descent, pixels
   int channels = 0;
-  std::array<captionGlyph, 256> glyphs;  // by Latin-1 byte; only size 1 has them
+  std::array<captionGlyph, 256> glyphs;        // by Latin-1 byte; only size 1 has them
   std::map<std::string, captionGlyph> chunks;  // texts (Latin-1) rendered whole
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "internal/fontstore/fontstore.h"
 #include "internal/orvikpanel/png.h"
@@ -22,14 +23,16 @@ TEST(CaptionFonts, MasksHoldZeroAndOne) {
       EXPECT_EQ(1, f.channels);
       EXPECT_GT(f.height, 0);
       for (const auto& [text, g] : f.chunks) {
-        EXPECT_TRUE(std::all_of(g.pixels.begin(), g.pixels.end(), [](uint8_t p) { return p <= 1; }));
+        EXPECT_TRUE(
+            std::all_of(g.pixels.begin(), g.pixels.end(), [](uint8_t p) { return p <= 1; }));
         EXPECT_NE(g.pixels.end(), std::find(g.pixels.begin(), g.pixels.end(), 1)) << text;
       }
     }
   }
   const captionFont& size1 = (*fonts)[0][1];
-  for (uint8_t b : captionGlyphSet()) EXPECT_EQ(size1.glyphs[b].advance + 16, widthOf(size1.glyphs[b], size1));
-  EXPECT_TRUE(size1.glyphs['%'].pixels.empty());  // not in the glyph set
+  for (uint8_t b : captionGlyphSet())
+    EXPECT_EQ(size1.glyphs[b].advance + 16, widthOf(size1.glyphs[b], size1));
+  EXPECT_TRUE(size1.glyphs['%'].pixels.empty());           // not in the glyph set
   EXPECT_TRUE((*fonts)[0][0].glyphs['A'].pixels.empty());  // only size 1 has glyphs
 }
 
@@ -77,7 +80,8 @@ TEST(CaptionFonts, MicroSignByteIsLatin1) {
   auto ascent = fontstore::Metrics(false, size);
   ASSERT_TRUE(ascent);
   const captionGlyph& micro = f.glyphs[0xB5];
-  auto want = fontstore::Cell("\u00b5", false, micro.advance + 16, f.height, 8, ascent->first, 1, size);
+  auto want =
+      fontstore::Cell("\u00b5", false, micro.advance + 16, f.height, 8, ascent->first, 1, size);
   ASSERT_TRUE(want);
   std::vector<uint8_t> mask;
   for (uint8_t c : *want) mask.push_back(c >= 128);
@@ -88,12 +92,19 @@ TEST(CaptionFonts, MicroSignByteIsLatin1) {
 }
 
 TEST(CaptionFonts, FallbackNoticeOncePerProduct) {
-  ::testing::internal::CaptureStderr();
-  ASSERT_TRUE(loadFonts(1));
-  ASSERT_TRUE(loadFonts(3));
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << err;
-  EXPECT_NE(std::string::npos, err.find("Orvik panel: built without the zelmor_fonts tag")) << err;
+  // In a fresh process, so that no earlier test has given the notice.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ::testing::internal::CaptureStderr();
+        const bool loaded = loadFonts(1) && loadFonts(3);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        const bool once =
+            std::count(err.begin(), err.end(), '\n') == 1 &&
+            err.find("Orvik panel: built without the zelmor_fonts tag") != std::string::npos;
+        std::_Exit(loaded && once ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(CaptionFonts, MoreThanThreeChannelsFails) { EXPECT_FALSE(loadFonts(4)); }

@@ -1,36 +1,12 @@
-// Counts heap allocations around process calls by replacing the global
-// operator new of this test program; it can also be told to fail.
+// Counts heap allocations around process calls; the counting operator new
+// can also be told to fail large requests.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "pkg/alloccount/alloccount.h"
 #include "pkg/plugin/component.h"
 #include "pkg/plugin/fixture_test.h"
 #include "pkg/vst3/vst3test/fake_host.h"
 #include "plugins/distortion/tessaran/program_processor.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-std::atomic<bool> failLarge{false};  // fail requests above 1 MiB
-
-void* Allocate(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (failLarge.load(std::memory_order_relaxed) && n > (1u << 20)) throw std::bad_alloc();
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace plugin {
 namespace {
@@ -74,10 +50,10 @@ TEST(ComponentAllocation, ProcessWithChangesEventsAndProgramsAllocatesNothing) {
   vst3::ProcessData plain = d;  // no changes: the queued program applies at its start
   plain.inputParameterChanges = nullptr;
 
-  const long before = allocations.load();
+  const long before = alloccount::Count();
   errs::Error e1 = c->Process(&d);
   errs::Error e2 = c->Process(&plain);
-  const long after = allocations.load();
+  const long after = alloccount::Count();
   EXPECT_FALSE(e1);
   EXPECT_FALSE(e2);
   EXPECT_EQ(after - before, 0);
@@ -112,10 +88,10 @@ TEST(ComponentAllocation, ProductBlockAllocatesNothing) {
   vst3::ProcessData plain = d;
   plain.inputParameterChanges = nullptr;
 
-  const long before = allocations.load();
+  const long before = alloccount::Count();
   EXPECT_FALSE(c->Process(&plain));  // applies the queued program 0
   EXPECT_FALSE(c->Process(&d));      // applies program 2 at 384
-  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(alloccount::Count() - before, 0);
   EXPECT_EQ(c->NormalizedParamToPlain(tessaran::programParameterID,
                                       c->GetParamNormalized(tessaran::programParameterID)),
             2.0);
@@ -131,9 +107,9 @@ TEST(ComponentAllocation, SetupFailsCleanlyWhenTheContextCannotBeAllocated) {
   const int initCalls = p->initCalls;
 
   auto big = fixture::ProcessSetupFor(maxSetupBlockSize, 96000);  // 4 MiB work buffers
-  failLarge.store(true);
+  alloccount::FailAbove(1u << 20);  // fail requests above 1 MiB
   errs::Error e = c->SetupProcessing(&big);
-  failLarge.store(false);
+  alloccount::FailAbove(0);
   EXPECT_TRUE(e);
   EXPECT_EQ(c->maxBlockSize(), 512);
   EXPECT_EQ(c->sampleRate(), 44100.0);

@@ -3,28 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <limits>
-#include <new>
 #include <random>
 
-namespace {
-// Counts heap allocations so the audio-thread paths can be checked.
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-// The replaced new takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "pkg/alloccount/alloccount.h"
 
 namespace framework::process {
 namespace {
@@ -124,12 +106,12 @@ TEST(ContextTest, AudioThreadPathsDoNotAllocate) {
   std::vector<midi::Event> out;
   out.reserve(16);
 
-  const long probe = allocations.load();
+  const long probe = alloccount::Count();
   int* volatile sample = new int(0);
   delete sample;
-  ASSERT_GT(allocations.load(), probe) << "the allocation counter is not in use";
+  ASSERT_GT(alloccount::Count(), probe) << "the allocation counter is not in use";
 
-  const long before = allocations.load();
+  const long before = alloccount::Count();
   ctx->Output.push_back(left);
   ctx->Output.push_back(right);
   for (int32_t i = 0; i < 16384; ++i) ctx->AddParameterChange(static_cast<uint32_t>(i % 3), 0.5, (i * 7919) % 512);
@@ -143,7 +125,7 @@ TEST(ContextTest, AudioThreadPathsDoNotAllocate) {
   ctx->SetNumSamples(256);
   ctx->Clear();
   ctx->ResetParameterChanges();
-  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(alloccount::Count() - before, 0);
   EXPECT_EQ(out.size(), 1u);
 }
 

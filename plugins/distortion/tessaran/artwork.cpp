@@ -129,7 +129,8 @@ class framePixels : public vg::StandardImage {
 
 }  // namespace
 
-errs::Result<dialArt> loadDialImages(std::span<const uint8_t> png, std::span<const uint8_t> legacyPNG) {
+errs::Result<dialArt> loadDialImages(std::span<const uint8_t> png,
+                                     std::span<const uint8_t> legacyPNG) {
   auto strip = orvikpanel::DecodePNG(png);
   if (!strip) return errs::Fail(strip.error());
   auto legacy = orvikpanel::DecodePNG(legacyPNG);
@@ -147,13 +148,14 @@ errs::Result<dialArt> loadDialImages(std::span<const uint8_t> png, std::span<con
     for (int k = 0; k < dialFrames; ++k) {
       for (int y = 0; y < dialSize; ++y) {
         for (int x = 0; x < dialSize; ++x) {
-          const uint8_t* p =
-              &src.Pix[(static_cast<size_t>(y) * static_cast<size_t>(src.Width) + static_cast<size_t>(dialSize * k + x)) * 4];
+          const uint8_t* p = &src.Pix[(static_cast<size_t>(y) * static_cast<size_t>(src.Width) +
+                                       static_cast<size_t>(dialSize * k + x)) *
+                                      4];
           for (int c = 0; c < 3; ++c) {
             const int v = dialChannel(edition, bg[c], p[c], p[3]);
             if (v < 0) return errs::Fail(errs::New("invalid lorvane dial edition"));
-            frame[(static_cast<size_t>(y) * dialSize + static_cast<size_t>(x)) * 3 + static_cast<size_t>(c)] =
-                static_cast<uint8_t>(v);
+            frame[(static_cast<size_t>(y) * dialSize + static_cast<size_t>(x)) * 3 +
+                  static_cast<size_t>(c)] = static_cast<uint8_t>(v);
           }
         }
       }
@@ -202,7 +204,8 @@ vg::Context renderBitmap(const captionArt& captions, const dialArt& dials, waves
   if (width != editorWidth) ctx.SetImageFilter(vg::FilterBilinear);
   for (int i = 0; i < dialCount; ++i) {
     const auto [x, y] = dialOrigin(i);
-    const int frame = frames[static_cast<size_t>(i)] < dialFrames ? frames[static_cast<size_t>(i)] : 0;
+    const int frame =
+        frames[static_cast<size_t>(i)] < dialFrames ? frames[static_cast<size_t>(i)] : 0;
     (void)ctx.GetDraw2D().TransformImageSimple(&dials.images[e][static_cast<size_t>(frame)], x, y,
                                                x + dialSize, y + dialSize);
   }

@@ -60,7 +60,8 @@ struct dialArt {
 };
 
 errs::Result<captionArt> buildCaptionImages(std::span<const uint8_t> gz);
-errs::Result<dialArt> loadDialImages(std::span<const uint8_t> png, std::span<const uint8_t> legacyPNG);
+errs::Result<dialArt> loadDialImages(std::span<const uint8_t> png,
+                                     std::span<const uint8_t> legacyPNG);
 
 // The embedded art, built once on first use and kept for the life of the
 // module; a failure is printed once and remembered.

@@ -14,7 +14,7 @@ namespace {
 TEST(DialFrame, ValueToFrameTable) {
   struct Case {
     double value;
-    int legacy;  // editions 0 and 1
+    int legacy;   // editions 0 and 1
     int rounded;  // editions 2 and 3
   };
   const Case cases[] = {
@@ -51,11 +51,16 @@ TEST(DialChannel, RulesAAndB) {
     int bg, fg, alpha, ruleA, ruleB;
   };
   const Case cases[] = {
-      {116, 0, 1, 116, 115}, {88, 0, 254, 1, 0}, {88, 200, 0, 88, 88}, {88, 200, 255, 200, 200},
+      {116, 0, 1, 116, 115},
+      {88, 0, 254, 1, 0},
+      {88, 200, 0, 88, 88},
+      {88, 200, 255, 200, 200},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.ruleA, dialChannel(2, c.bg, c.fg, c.alpha)) << c.bg << " " << c.fg << " " << c.alpha;
-    EXPECT_EQ(c.ruleB, dialChannel(3, c.bg, c.fg, c.alpha)) << c.bg << " " << c.fg << " " << c.alpha;
+    EXPECT_EQ(c.ruleA, dialChannel(2, c.bg, c.fg, c.alpha))
+        << c.bg << " " << c.fg << " " << c.alpha;
+    EXPECT_EQ(c.ruleB, dialChannel(3, c.bg, c.fg, c.alpha))
+        << c.bg << " " << c.fg << " " << c.alpha;
   }
   EXPECT_EQ(-1, dialChannel(0, 88, 0, 10));
   EXPECT_EQ(-1, dialChannel(7, 88, 0, 10));
@@ -112,7 +117,8 @@ TEST(Captions, TilesPerEdition) {
       ASSERT_EQ(192, img.Stride());
       const auto data = img.Data();
       for (int p = 0; p < 48 * 16; ++p) {
-        const size_t src = (static_cast<size_t>(setOf[e] * 24 + t) * 768 + static_cast<size_t>(p)) * 3;
+        const size_t src =
+            (static_cast<size_t>(setOf[e] * 24 + t) * 768 + static_cast<size_t>(p)) * 3;
         ASSERT_EQ((*rgb)[src], data[static_cast<size_t>(p) * 4]);
         ASSERT_EQ((*rgb)[src + 2], data[static_cast<size_t>(p) * 4 + 2]);
         ASSERT_EQ(255, data[static_cast<size_t>(p) * 4 + 3]);
@@ -162,7 +168,8 @@ TEST(Dials, BrokenStripFails) {
 TEST(Painting, LogicalSizeMatchesTheLayout) {
   ASSERT_FALSE(artReady());
   dialSnapshot frames{};
-  for (int i = 0; i < dialCount; ++i) frames[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 64 / 23);
+  for (int i = 0; i < dialCount; ++i)
+    frames[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 64 / 23);
   for (waveshaperClass e = 0; e < editionCount; ++e) {
     vg::Context ctx = dialCanvas(e, frames, editorWidth, editorHeight);
     const auto px = ctx.GetImage().Data();

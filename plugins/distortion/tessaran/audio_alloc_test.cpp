@@ -2,32 +2,11 @@
 // polynomial is rebuilt), automation and program switches.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "pkg/alloccount/alloccount.h"
 #include "pkg/framework/param/param.h"
 #include "plugins/distortion/tessaran/program_processor.h"
-
-namespace {
-std::atomic<long> allocations{0};
-
-[[gnu::noinline]] void* allocate(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void release(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
 
 namespace tessaran {
 namespace {
@@ -49,7 +28,7 @@ TEST(AudioThread, AllocatesNothing) {
   single->Input = {in};
   single->Output = {mono};
 
-  const long before = allocations.load();
+  const long before = alloccount::Count();
   for (int i = 0; i < 50; ++i) {
     p->AutomationParameterChanged(static_cast<uint32_t>(i % controlCount), (i % 7) / 7.0);
     p->ProcessAudio(*stereo);
@@ -59,7 +38,7 @@ TEST(AudioThread, AllocatesNothing) {
       program->SetPlain((i / 10) % programCount);
     }
   }
-  EXPECT_EQ(allocations.load(), before);
+  EXPECT_EQ(alloccount::Count(), before);
 }
 
 }  // namespace

@@ -33,3 +33,18 @@ target_compile_definitions(tessaran_art_test PRIVATE
 zelmor_test(tessaran_artwork_test SOURCES artwork_test.cpp DEPS tessaran_editor tessaran vst3)
 zelmor_test(tessaran_editor_test SOURCES editor_controls_test.cpp editor_view_test.cpp
             DEPS tessaran_editor tessaran vst3 ui_native_xvfbtest)
+
+# The same editor over caption art cut short: broken embedded data must fail
+# the attach, not the host.
+zelmor_library(tessaran_editor_brokenart SOURCES artwork.cpp editor.cpp
+               DEPS vg orvikpanel plugin_api errs text ZLIB::ZLIB)
+zelmor_embed(TARGET tessaran_editor_brokenart FILE ${TESSARAN_ART_DIR}/captions.gz LIMIT 1000
+             NAMESPACE tessaran SYMBOL captionArtData)
+zelmor_embed(TARGET tessaran_editor_brokenart FILE ${TESSARAN_ART_DIR}/dial.png
+             NAMESPACE tessaran SYMBOL dialArtData)
+zelmor_embed(TARGET tessaran_editor_brokenart FILE ${TESSARAN_ART_DIR}/legacy_dial.png
+             NAMESPACE tessaran SYMBOL legacyDialArtData)
+zelmor_test(tessaran_broken_art_test SOURCES broken_art_test.cpp
+            DEPS tessaran_editor_brokenart)
+
+zelmor_benchmark(tessaran_editor_bench SOURCES editor_bench.cpp DEPS tessaran_editor)

@@ -150,14 +150,17 @@ void waveshaperControls::close() {
   blur();
 }
 
-waveshaperX11::waveshaperX11(std::shared_ptr<plugin::EditorContext> context, waveshaperClass edition) {
+waveshaperX11::waveshaperX11(std::shared_ptr<plugin::EditorContext> context,
+                             waveshaperClass edition) {
   controls.context = std::move(context);
   controls.edition = edition;
 }
 
 waveshaperX11::~waveshaperX11() { Remove(); }
 
-bool waveshaperX11::SupportsPlatform(plugin::EditorPlatform platform) { return platform == x11Platform; }
+bool waveshaperX11::SupportsPlatform(plugin::EditorPlatform platform) {
+  return platform == x11Platform;
+}
 
 errs::Error waveshaperX11::Attach(plugin::EditorPlatform platform, uintptr_t parent) {
   if (platform != x11Platform || parent == 0 || window != nullptr) return errInvalidAttachment;
@@ -209,7 +212,8 @@ void waveshaperX11::Remove() {
 
 errs::Error waveshaperX11::Resize(plugin::EditorSize size) {
   if (size != controls.target) return errFixedSize;
-  if (window != nullptr && !window->Resize(ui::native::Size{size.Width, size.Height})) return errResize;
+  if (window != nullptr && !window->Resize(ui::native::Size{size.Width, size.Height}))
+    return errResize;
   controls.size = size;
   pixels.reset();  // the next tick repaints
   return {};

@@ -79,11 +79,11 @@ class waveshaperX11 final : public plugin::EditorView,
   waveshaperControls controls;
   std::unique_ptr<orvikpanel::Window> window;
   plugin::StopTimer stop;
-  bool captured = false;           // the pointer grab is held
+  bool captured = false;              // the pointer grab is held
   std::optional<vg::Context> pixels;  // the last painted frame
-  dialSnapshot painted{};          // the frames those pixels show
-  uint64_t paints = 0;             // frames painted anew
-  uint64_t presents = 0;           // frames handed to the window
+  dialSnapshot painted{};             // the frames those pixels show
+  uint64_t paints = 0;                // frames painted anew
+  uint64_t presents = 0;              // frames handed to the window
 
  private:
   // Each opened window gets a new serial, so a call can tell whether the

@@ -19,10 +19,10 @@ TEST(DialAt, OnlyTheDialSquaresCount) {
     int dial;
   };
   const Case cases[] = {
-      {60, 30, -1},  {64, 30, 1},   {8, 8, 0},     {55, 55, 0},    {56, 8, -1},
-      {8, 56, -1},   {8, 79, -1},   {8, 80, 6},    {288, 8, 5},    {335, 8, 5},
-      {344, 8, -1},  {400, 8, -1},  {8, 224, 18},  {335, 271, 23}, {8, 296, -1},
-      {7, 8, -1},    {8, 7, -1},    {-50, 8, -1},  {8, -50, -1},
+      {60, 30, -1}, {64, 30, 1},  {8, 8, 0},    {55, 55, 0},    {56, 8, -1},
+      {8, 56, -1},  {8, 79, -1},  {8, 80, 6},   {288, 8, 5},    {335, 8, 5},
+      {344, 8, -1}, {400, 8, -1}, {8, 224, 18}, {335, 271, 23}, {8, 296, -1},
+      {7, 8, -1},   {8, 7, -1},   {-50, 8, -1}, {8, -50, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(c.dial, dialAt(c.x, c.y)) << c.x << "," << c.y;
 }
@@ -66,7 +66,7 @@ TEST_F(Controls, PerformedValueIsTheInverseOfTheDialCurve) {
   c.move(y - 25, false);  // position 0.5 + 2 x 25 / 400 = 0.625
   ASSERT_EQ(2u, calls().size());
   EXPECT_EQ(0.75, calls()[1].value);  // (sqrt(2 x 0.625 - 1) + 1) / 2
-  c.move(y + 25, false);  // back down by 50: 0.625 - 0.25 = 0.375
+  c.move(y + 25, false);              // back down by 50: 0.625 - 0.25 = 0.375
   EXPECT_EQ(0.25, calls().back().value);
   EXPECT_EQ(1, std::count(calls().begin(), calls().end(), editCall{"begin", 4, 0}));
 }
@@ -175,8 +175,9 @@ TEST_F(Controls, RemovalInsideACallbackEndsTheGestureOnce) {
   };
   c.move(y - 40, false);
   ctx->params.onEdit = nullptr;
-  EXPECT_EQ((std::vector<editCall>{{"begin", 2, 0}, {"perform", 2, calls()[1].value}, {"end", 2, 0}}),
-            calls());
+  EXPECT_EQ(
+      (std::vector<editCall>{{"begin", 2, 0}, {"perform", 2, calls()[1].value}, {"end", 2, 0}}),
+      calls());
   EXPECT_FALSE(c.attached);
   c.move(y - 80, false);  // nothing more once detached
   EXPECT_EQ(3u, calls().size());

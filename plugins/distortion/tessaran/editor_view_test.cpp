@@ -62,7 +62,8 @@ class View : public xt::XvfbTest {
     return z ? testing::rgbaFromZPixmap(*z) : std::vector<uint8_t>{};
   }
   std::vector<uint8_t> expected(int w, int h) {
-    vg::Context c = dialCanvas(view->controls.edition, snapshot(view->controls.edition, ctx->params), w, h);
+    vg::Context c =
+        dialCanvas(view->controls.edition, snapshot(view->controls.edition, ctx->params), w, h);
     const auto d = c.GetImage().Data();
     return {d.begin(), d.end()};
   }
@@ -91,6 +92,9 @@ TEST_F(View, AttachOpensAPaintedWindowWithA32msTimer) {
   EXPECT_EQ(std::vector<std::chrono::nanoseconds>{std::chrono::milliseconds(32)}, ctx->intervals);
   ASSERT_NE(0u, child());
   EXPECT_EQ((std::pair{344, 296}), host().GetSize(child()));
+  auto title = host().GetProperty(child(), 39);  // WM_NAME
+  ASSERT_TRUE(title);
+  EXPECT_EQ("Tessaran Editor", std::string(title->bytes.begin(), title->bytes.end()));
   EXPECT_TRUE(showsTheDials(344, 296));
 }
 
@@ -149,8 +153,11 @@ TEST_F(View, ContentScaleTargets) {
     float factor;
     plugin::EditorSize target;
   };
-  const Case cases[] = {{1.0013f, {344, 296}}, {1.25f, {430, 370}}, {1.5f, {516, 444}},
-                        {0.5f, {172, 148}},    {8, {2752, 2368}}};
+  const Case cases[] = {{1.0013f, {344, 296}},
+                        {1.25f, {430, 370}},
+                        {1.5f, {516, 444}},
+                        {0.5f, {172, 148}},
+                        {8, {2752, 2368}}};
   for (const Case& c : cases) {
     ASSERT_FALSE(view->SetScaleFactor(c.factor)) << c.factor;
     EXPECT_EQ(c.target, view->InitialSize()) << c.factor;

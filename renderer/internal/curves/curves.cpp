@@ -60,46 +60,6 @@ void Curve3Inc::Init(double x1, double y1, double x2, double y2, double x3, doub
   step_ = numSteps_;
 }
 
-void Curve3Inc::Rewind(unsigned /*pathID*/) {
-  if (numSteps_ == 0) {
-    step_ = -1;
-    return;
-  }
-  step_ = numSteps_;
-  fx_ = savedFx_;
-  fy_ = savedFy_;
-  dfx_ = savedDfx_;
-  dfy_ = savedDfy_;
-}
-
-basics::PathCommand Curve3Inc::Vertex(double* x, double* y) {
-  if (step_ < 0) {
-    *x = 0;
-    *y = 0;
-    return basics::PathCmdStop;
-  }
-  if (step_ == numSteps_) {
-    *x = startX_;
-    *y = startY_;
-    --step_;
-    return basics::PathCmdMoveTo;
-  }
-  if (step_ == 0) {
-    *x = endX_;
-    *y = endY_;
-    --step_;
-    return basics::PathCmdLineTo;
-  }
-  fx_ += dfx_;
-  fy_ += dfy_;
-  dfx_ += ddfx_;
-  dfy_ += ddfy_;
-  *x = fx_;
-  *y = fy_;
-  --step_;
-  return basics::PathCmdLineTo;
-}
-
 void Curve4Inc::Init(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                      double y4) {
   startX_ = x1;
@@ -135,7 +95,8 @@ void Curve4Inc::Init(double x1, double y1, double x2, double y2, double x3, doub
   step_ = numSteps_;
 }
 
-void Curve4Inc::Rewind(unsigned /*pathID*/) {
+template <int Degree>
+void CurveIncStepper<Degree>::Rewind(unsigned /*pathID*/) {
   if (numSteps_ == 0) {
     step_ = -1;
     return;
@@ -145,11 +106,15 @@ void Curve4Inc::Rewind(unsigned /*pathID*/) {
   fy_ = savedFy_;
   dfx_ = savedDfx_;
   dfy_ = savedDfy_;
-  ddfx_ = savedDdfx_;
-  ddfy_ = savedDdfy_;
+  if constexpr (Degree == 3) {
+    ddfx_ = savedDdfx_;
+    ddfy_ = savedDdfy_;
+  }
 }
 
-basics::PathCommand Curve4Inc::Vertex(double* x, double* y) {
+// The start, numSteps - 1 stepped points and the exact end.
+template <int Degree>
+basics::PathCommand CurveIncStepper<Degree>::Vertex(double* x, double* y) {
   if (step_ < 0) {
     *x = 0;
     *y = 0;
@@ -171,13 +136,18 @@ basics::PathCommand Curve4Inc::Vertex(double* x, double* y) {
   fy_ += dfy_;
   dfx_ += ddfx_;
   dfy_ += ddfy_;
-  ddfx_ += dddfx_;
-  ddfy_ += dddfy_;
+  if constexpr (Degree == 3) {
+    ddfx_ += dddfx_;
+    ddfy_ += dddfy_;
+  }
   *x = fx_;
   *y = fy_;
   --step_;
   return basics::PathCmdLineTo;
 }
+
+template class CurveIncStepper<2>;
+template class CurveIncStepper<3>;
 
 namespace {
 

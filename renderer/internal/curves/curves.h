@@ -19,48 +19,40 @@ enum CurveApproximationMethod : unsigned {
 
 inline constexpr int CurveRecursionLimit = 32;
 
-class Curve3Inc {
+// The forward-difference stepper of the incremental curves, over the degree
+// of the curve (2 or 3). `step` counts down from numSteps; -1 is exhausted.
+template <int Degree>
+class CurveIncStepper {
  public:
   void Reset() {
     numSteps_ = 0;
     step_ = -1;
   }
-  void Init(double x1, double y1, double x2, double y2, double x3, double y3);
   void SetApproximationScale(double s) { scale_ = s; }
   double ApproximationScale() const { return scale_; }
   void Rewind(unsigned pathID);
   basics::PathCommand Vertex(double* x, double* y);
 
- private:
+ protected:
   int numSteps_ = 0;
   int step_ = -1;
   double scale_ = 1.0;
   double startX_ = 0, startY_ = 0, endX_ = 0, endY_ = 0;
   double fx_ = 0, fy_ = 0, dfx_ = 0, dfy_ = 0, ddfx_ = 0, ddfy_ = 0;
   double savedFx_ = 0, savedFy_ = 0, savedDfx_ = 0, savedDfy_ = 0;
+  // Cubics only.
+  double dddfx_ = 0, dddfy_ = 0, savedDdfx_ = 0, savedDdfy_ = 0;
 };
 
-class Curve4Inc {
+class Curve3Inc : public CurveIncStepper<2> {
  public:
-  void Reset() {
-    numSteps_ = 0;
-    step_ = -1;
-  }
+  void Init(double x1, double y1, double x2, double y2, double x3, double y3);
+};
+
+class Curve4Inc : public CurveIncStepper<3> {
+ public:
   void Init(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
             double y4);
-  void SetApproximationScale(double s) { scale_ = s; }
-  double ApproximationScale() const { return scale_; }
-  void Rewind(unsigned pathID);
-  basics::PathCommand Vertex(double* x, double* y);
-
- private:
-  int numSteps_ = 0;
-  int step_ = -1;
-  double scale_ = 1.0;
-  double startX_ = 0, startY_ = 0, endX_ = 0, endY_ = 0;
-  double fx_ = 0, fy_ = 0, dfx_ = 0, dfy_ = 0, ddfx_ = 0, ddfy_ = 0, dddfx_ = 0, dddfy_ = 0;
-  double savedFx_ = 0, savedFy_ = 0, savedDfx_ = 0, savedDfy_ = 0, savedDdfx_ = 0,
-         savedDdfy_ = 0;
 };
 
 using PointD = basics::Point<double>;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "renderer/internal/conv/vertex_records_testing.h"
 #include "renderer/internal/curves/conv_curve.h"
 #include "renderer/internal/path/path_base.h"
 
@@ -14,16 +15,8 @@ namespace {
 
 using basics::PathCommand;
 
-struct Rec {
-  double x;
-  double y;
-  PathCommand cmd;
-  friend bool operator==(const Rec&, const Rec&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Rec& r) {
-  return os << "(" << r.x << ", " << r.y << ", " << r.cmd << ")";
-}
+using conv::testing::Drain;
+using conv::testing::Rec;
 
 // A vertex source over a fixed list of records.
 class ListSource {
@@ -44,18 +37,6 @@ class ListSource {
   std::vector<Rec> recs_;
   size_t i_ = 0;
 };
-
-// Every answer up to and including the first stop.
-template <typename S>
-std::vector<Rec> Drain(S& s) {
-  std::vector<Rec> out;
-  for (;;) {
-    Rec r{};
-    r.cmd = s.Vertex(&r.x, &r.y);
-    out.push_back(r);
-    if (r.cmd == basics::PathCmdStop) return out;
-  }
-}
 
 TEST(ConvCurve, PathWithoutCurvesPassesUnchanged) {
   path::PathStorageStl path;
@@ -99,6 +80,20 @@ TEST(CurveInc, ShortCurvesUseFourSteps) {
   auto pts = Drain(c);
   ASSERT_EQ(pts.size(), 6u);
   EXPECT_EQ(pts[4], (Rec{3, 0, basics::PathCmdLineTo}));
+}
+
+// A cubic's second differences change from step to step: Rewind restores
+// them as well, so the replay is exact.
+TEST(CurveInc, RewindReplaysACubicExactly) {
+  Curve4Inc c;
+  c.Init(0, 0, 30, 90, 70, -40, 100, 10);
+  const auto pts = Drain(c);
+  ASSERT_GT(pts.size(), 6u);
+  c.Rewind(0);
+  EXPECT_EQ(Drain(c), pts);
+  c.Reset();
+  c.Rewind(0);
+  EXPECT_EQ(Drain(c), (std::vector<Rec>{{0, 0, basics::PathCmdStop}}));
 }
 
 TEST(Curve3Div, StraightCurveAddsNothing) {

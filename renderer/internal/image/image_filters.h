@@ -182,14 +182,21 @@ struct SincFilter {
   double Radius() const { return radius; }
 };
 
+namespace internal {
+// sin(pi x) / (pi x) times window(pi x / radius); 1 at 0, 0 beyond the radius.
+template <typename Window>
+double WindowedSinc(double x, double radius, Window window) {
+  if (x == 0.0) return 1.0;
+  if (x > radius) return 0.0;
+  double px = kPi * x;
+  return (std::sin(px) / px) * window(px / radius);
+}
+}  // namespace internal
+
 struct LanczosFilter {
   double radius = 0;
   double CalcWeight(double x) const {
-    if (x == 0.0) return 1.0;
-    if (x > radius) return 0.0;
-    double px = internal::kPi * x;
-    double pxr = px / radius;
-    return (std::sin(px) / px) * (std::sin(pxr) / pxr);
+    return internal::WindowedSinc(x, radius, [](double t) { return std::sin(t) / t; });
   }
   double Radius() const { return radius; }
 };
@@ -197,11 +204,9 @@ struct LanczosFilter {
 struct BlackmanFilter {
   double radius = 0;
   double CalcWeight(double x) const {
-    if (x == 0.0) return 1.0;
-    if (x > radius) return 0.0;
-    double px = internal::kPi * x;
-    double pxr = px / radius;
-    return (std::sin(px) / px) * (0.42 + 0.5 * std::cos(pxr) + 0.08 * std::cos(2.0 * pxr));
+    return internal::WindowedSinc(x, radius, [](double t) {
+      return 0.42 + 0.5 * std::cos(t) + 0.08 * std::cos(2.0 * t);
+    });
   }
   double Radius() const { return radius; }
 };

@@ -1,6 +1,7 @@
 #include "renderer/internal/simd/arith.h"
 #include "renderer/internal/simd/kernels.h"
 #include "renderer/internal/simd/sse41_asm.h"
+#include "renderer/internal/simd/vector_kernels.h"
 #include "renderer/internal/simd/vector_ops.h"
 
 namespace vg::simd {
@@ -22,11 +23,6 @@ alignas(32) constexpr int8_t weightRGExtra32[32] = {0,  99, 0,  99, 0,  99, 0,  
 alignas(32) constexpr int8_t weightGBBlue32[32] = {0,  29, 0,  29, 0,  29, 0,  29, 0,  29, 0,
                                                    29, 0,  29, 0,  29, 0,  29, 0,  29, 0,  29,
                                                    0,  29, 0,  29, 0,  29, 0,  29, 0,  29};
-
-bool overlaps(const uint8_t* a, const uint8_t* b, std::size_t n) {
-  const auto x = reinterpret_cast<std::uintptr_t>(a), y = reinterpret_cast<std::uintptr_t>(b);
-  return x < y + n && y < x + n;
-}
 
 __attribute__((target("avx2"))) inline __m256i load256(const void* p) {
   return _mm256_loadu_si256(static_cast<const __m256i*>(p));
@@ -135,55 +131,23 @@ void fillRGBAAVX2(Bytes dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int cou
 }
 
 void copyMask1U8AVX2(Bytes dst, ConstBytes src, int count) {
-  const int n = ClampCount(count, dst.size(), src.size());
-  if (n > 128 || overlaps(dst.data(), src.data(), static_cast<std::size_t>(n))) {
-    copyMask1U8Generic(dst, src, n);
-    return;
-  }
-  copyMask1U8AVX2Asm(dst.data(), src.data(), n);
+  vec::copyMask1U8<copyMask1U8AVX2Asm>(dst, src, count);
 }
 
+// A block reads 16 bytes at offsets 0 and 12 of its 24.
 void rgb24ToGrayU8AVX2(Bytes dst, ConstBytes src, int count) {
-  const int n = ClampCount(count, dst.size(), src.size() / 3);
-  // A block reads 16 bytes at offsets 0 and 12 of its 24.
-  const int blocks =
-      src.size() >= 28 ? std::min<int>(n / 8, static_cast<int>((src.size() - 28) / 24 + 1)) : 0;
-  rgb24ToGrayU8AVX2Asm(dst.data(), src.data(), blocks);
-  const int done = 8 * blocks;
-  rgb24ToGrayU8SSE41(dst.subspan(done), src.subspan(3 * done), n - done);
+  vec::rgb24ToGrayU8<rgb24ToGrayU8AVX2Asm, 8, 28, rgb24ToGrayU8SSE41>(dst, src, count);
 }
 
 void blendSolidHspanRGBAAVX2(Bytes dst, ConstBytes covers, uint8_t r, uint8_t g, uint8_t b,
                              uint8_t a, bool premulSrc) {
-  const std::size_t n = std::min(covers.size(), dst.size() / 4);
-  if (premulSrc || n == 0) {
-    blendSolidHspanRGBAGeneric(dst, covers, r, g, b, a, premulSrc);
-    return;
-  }
-  if (a == 0) return;
-  const std::size_t done =
-      blendSolidStraightAVX2Asm(dst.data(), covers.data(), n, vec::packPixel(r, g, b, 255), a);
-  blendSolidHspanRGBAGeneric(dst.subspan(4 * done), covers.subspan(done, n - done), r, g, b, a,
-                             false);
+  vec::blendSolidHspanRGBA<blendSolidStraightAVX2Asm>(dst, covers, r, g, b, a, premulSrc);
 }
 
 void blendHlineRGBAAVX2(Bytes dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, uint8_t cover,
                         int count, bool premulSrc) {
-  if (premulSrc) {
-    blendHlineRGBAGeneric(dst, r, g, b, a, cover, count, premulSrc);
-    return;
-  }
-  const int n = ClampCount(count, dst.size() / 4);
-  const uint8_t alpha = rgba8Multiply(a, cover);
-  if (alpha == 0 || n == 0) return;
-  if (alpha == 255) {
-    fillRGBAAVX2(dst, r, g, b, a, n);
-    return;
-  }
-  const std::size_t done = blendHlineRGBASSE41Asm(dst.data(), static_cast<std::size_t>(n),
-                                                  vec::packPixel(r, g, b, 255), alpha);
-  blendHlineRGBAGeneric(dst.subspan(4 * done), r, g, b, alpha, 255, n - static_cast<int>(done),
-                        false);
+  vec::blendHlineRGBA<blendHlineRGBASSE41Asm, fillRGBAAVX2>(dst, r, g, b, a, cover, count,
+                                                            premulSrc);
 }
 
 void blendColorHspanRGBAAVX2(Bytes dst, ConstBytes srcColors, OptionalCovers covers, int count,

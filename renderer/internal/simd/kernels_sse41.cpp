@@ -1,6 +1,7 @@
 #include "renderer/internal/simd/arith.h"
 #include "renderer/internal/simd/kernels.h"
 #include "renderer/internal/simd/sse41_asm.h"
+#include "renderer/internal/simd/vector_kernels.h"
 #include "renderer/internal/simd/vector_ops.h"
 
 namespace vg::simd {
@@ -18,11 +19,6 @@ alignas(16) constexpr int8_t weightRGExtra16[16] = {0, 99, 0, 99, 0, 99, 0, 99,
                                                     0, 99, 0, 99, 0, 99, 0, 99};
 alignas(16) constexpr int8_t weightGBBlue16[16] = {0, 29, 0, 29, 0, 29, 0, 29,
                                                    0, 29, 0, 29, 0, 29, 0, 29};
-
-bool overlaps(const uint8_t* a, const uint8_t* b, std::size_t n) {
-  const auto x = reinterpret_cast<std::uintptr_t>(a), y = reinterpret_cast<std::uintptr_t>(b);
-  return x < y + n && y < x + n;
-}
 
 __attribute__((target("sse4.1"))) void copyMask1U8SSE41Asm(uint8_t* d, const uint8_t* s, int n) {
   int i = 0;
@@ -131,55 +127,23 @@ __attribute__((target("sse4.1"))) std::size_t blendColorHspanRGBASSE41Asm(uint8_
 }
 
 void copyMask1U8SSE41(Bytes dst, ConstBytes src, int count) {
-  const int n = ClampCount(count, dst.size(), src.size());
-  if (n > 128 || overlaps(dst.data(), src.data(), static_cast<std::size_t>(n))) {
-    copyMask1U8Generic(dst, src, n);
-    return;
-  }
-  copyMask1U8SSE41Asm(dst.data(), src.data(), n);
+  vec::copyMask1U8<copyMask1U8SSE41Asm>(dst, src, count);
 }
 
+// A block consumes 12 source bytes but reads 16.
 void rgb24ToGrayU8SSE41(Bytes dst, ConstBytes src, int count) {
-  const int n = ClampCount(count, dst.size(), src.size() / 3);
-  // A block consumes 12 source bytes but reads 16.
-  const int blocks =
-      src.size() >= 16 ? std::min<int>(n / 4, static_cast<int>((src.size() - 16) / 12 + 1)) : 0;
-  rgb24ToGrayU8SSE41Asm(dst.data(), src.data(), blocks);
-  const int done = 4 * blocks;
-  rgb24ToGrayU8Generic(dst.subspan(done), src.subspan(3 * done), n - done);
+  vec::rgb24ToGrayU8<rgb24ToGrayU8SSE41Asm, 4, 16, rgb24ToGrayU8Generic>(dst, src, count);
 }
 
 void blendSolidHspanRGBASSE41(Bytes dst, ConstBytes covers, uint8_t r, uint8_t g, uint8_t b,
                               uint8_t a, bool premulSrc) {
-  const std::size_t n = std::min(covers.size(), dst.size() / 4);
-  if (premulSrc || n == 0) {
-    blendSolidHspanRGBAGeneric(dst, covers, r, g, b, a, premulSrc);
-    return;
-  }
-  if (a == 0) return;
-  const std::size_t done =
-      blendSolidStraightSSE41Asm(dst.data(), covers.data(), n, vec::packPixel(r, g, b, 255), a);
-  blendSolidHspanRGBAGeneric(dst.subspan(4 * done), covers.subspan(done, n - done), r, g, b, a,
-                             false);
+  vec::blendSolidHspanRGBA<blendSolidStraightSSE41Asm>(dst, covers, r, g, b, a, premulSrc);
 }
 
 void blendHlineRGBASSE41(Bytes dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, uint8_t cover,
                          int count, bool premulSrc) {
-  if (premulSrc) {
-    blendHlineRGBAGeneric(dst, r, g, b, a, cover, count, premulSrc);
-    return;
-  }
-  const int n = ClampCount(count, dst.size() / 4);
-  const uint8_t alpha = rgba8Multiply(a, cover);
-  if (alpha == 0 || n == 0) return;
-  if (alpha == 255) {
-    fillRGBASSE2(dst, r, g, b, a, n);
-    return;
-  }
-  const std::size_t done = blendHlineRGBASSE41Asm(dst.data(), static_cast<std::size_t>(n),
-                                                  vec::packPixel(r, g, b, 255), alpha);
-  blendHlineRGBAGeneric(dst.subspan(4 * done), r, g, b, alpha, 255, n - static_cast<int>(done),
-                        false);
+  vec::blendHlineRGBA<blendHlineRGBASSE41Asm, fillRGBASSE2>(dst, r, g, b, a, cover, count,
+                                                            premulSrc);
 }
 
 void blendColorHspanRGBASSE41(Bytes dst, ConstBytes srcColors, OptionalCovers covers, int count,

@@ -64,8 +64,10 @@ class SpanGradient {
   void Prepare() {}
 
   void Generate(std::span<C> span, int x, int y, int length) {
-    // An empty table has no colour to give.
+    // An empty table has no colour to give; a span shorter than length is
+    // filled as far as it goes.
     if (length <= 0 || colors_.Size() <= 0) return;
+    if (static_cast<size_t>(length) > span.size()) length = static_cast<int>(span.size());
     int dd = d2_ - d1_;
     if (dd < 1) dd = 1;
     const int size = colors_.Size();

@@ -68,6 +68,12 @@ class SpanImageFilter {
 
   void Prepare() {}
 
+  // Begins the interpolator for the span at (x, y) plus the sample offset.
+  Interpolator& BeginSpan(std::span<RGBA8> span, int x, int y) const {
+    interpolator_->Begin(x + dxDbl_, y + dyDbl_, static_cast<int>(span.size()));
+    return *interpolator_;
+  }
+
  private:
   Source* source_;
   Interpolator* interpolator_;
@@ -94,15 +100,44 @@ inline RGBA8 LimitPremultiplied(int64_t r, int64_t g, int64_t b, int64_t a) {
                static_cast<uint8_t>(a)};
 }
 
+// A source position in 1/256 pixel as a pixel and a fraction (0..255).
+struct Position {
+  int xl, yl;
+  int fx, fy;
+};
+inline Position Split(int xh, int yh) {
+  return {xh >> image::ImageSubpixelShift, yh >> image::ImageSubpixelShift,
+          xh & image::ImageSubpixelMask, yh & image::ImageSubpixelMask};
+}
+
+// Stores sample(cx, cy) in every pixel of the span, (cx, cy) being the
+// interpolated source position in 1/256 pixel.
+template <typename Interpolator, typename F>
+void SampleSpan(Interpolator& in, std::span<RGBA8> span, F&& sample) {
+  for (RGBA8& out : span) {
+    int cx = 0, cy = 0;
+    in.Coordinates(&cx, &cy);
+    out = sample(cx, cy);
+    in.Next();
+  }
+}
+
+// acc[k] += p[k] x w for the four bytes of a pixel; a missing pixel adds nothing.
+template <typename Acc, typename W>
+void Accumulate(Acc (&acc)[4], std::span<const uint8_t> p, W w) {
+  if (!HasPixel(p)) return;
+  for (int k = 0; k < 4; ++k) acc[k] += p[static_cast<size_t>(k)] * w;
+}
+
 // Bilinear sample at source position (cx, cy) in 1/256 pixel, sample offset
 // already subtracted.
 template <typename Source>
 RGBA8 Bilinear(Source& src, int xh, int yh) {
-  const int xl = xh >> image::ImageSubpixelShift;
-  const int yl = yh >> image::ImageSubpixelShift;
+  const Position at = Split(xh, yh);
+  const int xl = at.xl, yl = at.yl;
   // 255 x 65536 + 0x8000 fits 32 bits.
-  const uint32_t fx = static_cast<uint32_t>(xh & image::ImageSubpixelMask);
-  const uint32_t fy = static_cast<uint32_t>(yh & image::ImageSubpixelMask);
+  const uint32_t fx = static_cast<uint32_t>(at.fx);
+  const uint32_t fy = static_cast<uint32_t>(at.fy);
   const uint32_t s = image::ImageSubpixelScale;
   uint32_t acc[4] = {0x8000, 0x8000, 0x8000, 0x8000};
   // Sources that can hand out a whole 2 x 2 block inside the image skip the
@@ -120,14 +155,10 @@ RGBA8 Bilinear(Source& src, int xh, int yh) {
                    static_cast<uint8_t>(acc[2] >> 16), static_cast<uint8_t>(acc[3] >> 16)};
     }
   }
-  auto add = [&acc](std::span<const uint8_t> p, uint32_t w) {
-    if (!HasPixel(p)) return;
-    for (int k = 0; k < 4; ++k) acc[k] += p[static_cast<size_t>(k)] * w;
-  };
-  add(src.Span(xl, yl, 2), (s - fx) * (s - fy));
-  add(src.NextX(), fx * (s - fy));
-  add(src.NextY(), (s - fx) * fy);
-  add(src.NextX(), fx * fy);
+  Accumulate(acc, src.Span(xl, yl, 2), (s - fx) * (s - fy));
+  Accumulate(acc, src.NextX(), fx * (s - fy));
+  Accumulate(acc, src.NextY(), (s - fx) * fy);
+  Accumulate(acc, src.NextX(), fx * fy);
   return RGBA8{static_cast<uint8_t>(std::min<uint32_t>(acc[0] >> 16, 255)),
                static_cast<uint8_t>(std::min<uint32_t>(acc[1] >> 16, 255)),
                static_cast<uint8_t>(std::min<uint32_t>(acc[2] >> 16, 255)),
@@ -143,22 +174,15 @@ class SpanImageFilterRGBANN {
 
   void Generate(std::span<RGBA8> span, int x, int y) {
     if (span.empty()) return;
-    Interpolator& in = *base_->GetInterpolator();
     Source& src = base_->GetSource();
     const ChannelOrder o = src.OrderType();
-    in.Begin(x + base_->FilterDxDbl(), y + base_->FilterDyDbl(), static_cast<int>(span.size()));
-    for (RGBA8& out : span) {
-      int cx = 0, cy = 0;
-      in.Coordinates(&cx, &cy);
+    Interpolator& in = base_->BeginSpan(span, x, y);
+    internal::SampleSpan(in, span, [&](int cx, int cy) {
       auto p = src.Span(cx >> image::ImageSubpixelShift, cy >> image::ImageSubpixelShift, 1);
-      if (internal::HasPixel(p)) {
-        out = RGBA8{p[static_cast<size_t>(o.R)], p[static_cast<size_t>(o.G)],
-                    p[static_cast<size_t>(o.B)], p[static_cast<size_t>(o.A)]};
-      } else {
-        out = RGBA8{};
-      }
-      in.Next();
-    }
+      if (!internal::HasPixel(p)) return RGBA8{};
+      return RGBA8{p[static_cast<size_t>(o.R)], p[static_cast<size_t>(o.G)],
+                   p[static_cast<size_t>(o.B)], p[static_cast<size_t>(o.A)]};
+    });
   }
 
  private:
@@ -173,15 +197,11 @@ class SpanImageFilterRGBABilinear {
 
   void Generate(std::span<RGBA8> span, int x, int y) {
     if (span.empty()) return;
-    Interpolator& in = *base_->GetInterpolator();
     Source& src = base_->GetSource();
-    in.Begin(x + base_->FilterDxDbl(), y + base_->FilterDyDbl(), static_cast<int>(span.size()));
-    for (RGBA8& out : span) {
-      int cx = 0, cy = 0;
-      in.Coordinates(&cx, &cy);
-      out = internal::Bilinear(src, cx - base_->FilterDxInt(), cy - base_->FilterDyInt());
-      in.Next();
-    }
+    const int dx = base_->FilterDxInt(), dy = base_->FilterDyInt();
+    Interpolator& in = base_->BeginSpan(span, x, y);
+    internal::SampleSpan(in, span,
+                         [&](int cx, int cy) { return internal::Bilinear(src, cx - dx, cy - dy); });
   }
 
  private:
@@ -198,9 +218,8 @@ class SpanImageFilterRGBA2x2 {
     if (span.empty()) return;
     const image::ImageFilterLUT* lut = base_->Filter();
     if (lut == nullptr) return;
-    Interpolator& in = *base_->GetInterpolator();
     Source& src = base_->GetSource();
-    in.Begin(x + base_->FilterDxDbl(), y + base_->FilterDyDbl(), static_cast<int>(span.size()));
+    Interpolator& in = base_->BeginSpan(span, x, y);
     const std::span<const int16_t> w = lut->WeightArray();
     const int off = (lut->Diameter() / 2 - 1) * image::ImageSubpixelScale;
     // The highest entry read is off + 511.
@@ -210,33 +229,23 @@ class SpanImageFilterRGBA2x2 {
     auto mul = [](int64_t a, int64_t b) {
       return (a * b + (image::ImageFilterScale / 2)) >> image::ImageFilterShift;
     };
-    for (RGBA8& out : span) {
-      int cx = 0, cy = 0;
-      in.Coordinates(&cx, &cy);
-      const int xh = cx - base_->FilterDxInt();
-      const int yh = cy - base_->FilterDyInt();
-      const int xl = xh >> image::ImageSubpixelShift;
-      const int yl = yh >> image::ImageSubpixelShift;
-      const int fx = xh & image::ImageSubpixelMask;
-      const int fy = yh & image::ImageSubpixelMask;
+    const int dx = base_->FilterDxInt(), dy = base_->FilterDyInt();
+    internal::SampleSpan(in, span, [&](int cx, int cy) {
+      const internal::Position at = internal::Split(cx - dx, cy - dy);
+      const int fx = at.fx, fy = at.fy;
       int64_t acc[4] = {0, 0, 0, 0};
-      auto add = [&acc](std::span<const uint8_t> p, int64_t wt) {
-        if (!internal::HasPixel(p)) return;
-        for (int k = 0; k < 4; ++k) acc[k] += p[static_cast<size_t>(k)] * wt;
-      };
       const int s = image::ImageSubpixelScale;
-      add(src.Span(xl, yl, 2), mul(W(off + s + fx), W(off + s + fy)));
-      add(src.NextX(), mul(W(off + fx), W(off + s + fy)));
-      add(src.NextY(), mul(W(off + s + fx), W(off + fy)));
-      add(src.NextX(), mul(W(off + fx), W(off + fy)));
+      internal::Accumulate(acc, src.Span(at.xl, at.yl, 2), mul(W(off + s + fx), W(off + s + fy)));
+      internal::Accumulate(acc, src.NextX(), mul(W(off + fx), W(off + s + fy)));
+      internal::Accumulate(acc, src.NextY(), mul(W(off + s + fx), W(off + fy)));
+      internal::Accumulate(acc, src.NextX(), mul(W(off + fx), W(off + fy)));
       for (int64_t& a : acc) a >>= image::ImageFilterShift;
       // No limit at zero here.
       int64_t alpha = std::min<int64_t>(acc[3], 255);
-      out = RGBA8{static_cast<uint8_t>(std::min(acc[0], alpha)),
-                  static_cast<uint8_t>(std::min(acc[1], alpha)),
-                  static_cast<uint8_t>(std::min(acc[2], alpha)), static_cast<uint8_t>(alpha)};
-      in.Next();
-    }
+      return RGBA8{static_cast<uint8_t>(std::min(acc[0], alpha)),
+                   static_cast<uint8_t>(std::min(acc[1], alpha)),
+                   static_cast<uint8_t>(std::min(acc[2], alpha)), static_cast<uint8_t>(alpha)};
+    });
   }
 
  private:
@@ -253,36 +262,27 @@ class SpanImageFilterRGBA {
     if (span.empty()) return;
     const image::ImageFilterLUT* lut = base_->Filter();
     if (lut == nullptr) return;
-    Interpolator& in = *base_->GetInterpolator();
     Source& src = base_->GetSource();
-    in.Begin(x + base_->FilterDxDbl(), y + base_->FilterDyDbl(), static_cast<int>(span.size()));
+    Interpolator& in = base_->BeginSpan(span, x, y);
     const std::span<const int16_t> w = lut->WeightArray();
     const int d = lut->Diameter();
     const int start = lut->Start();
     if (w.empty() || d <= 0 || static_cast<size_t>(d * image::ImageSubpixelScale) > w.size())
       return;
-    for (RGBA8& out : span) {
-      int cx = 0, cy = 0;
-      in.Coordinates(&cx, &cy);
-      const int xh = cx - base_->FilterDxInt();
-      const int yh = cy - base_->FilterDyInt();
-      const int xl = xh >> image::ImageSubpixelShift;
-      const int yl = yh >> image::ImageSubpixelShift;
-      const int fx = xh & image::ImageSubpixelMask;
-      const int fy = yh & image::ImageSubpixelMask;
+    const int dx = base_->FilterDxInt(), dy = base_->FilterDyInt();
+    internal::SampleSpan(in, span, [&](int cx, int cy) {
+      const internal::Position at = internal::Split(cx - dx, cy - dy);
       int64_t acc[4] = {0, 0, 0, 0};
-      auto p = src.Span(xl + start, yl + start, d);
-      int yIndex = image::ImageSubpixelMask - fy;
+      auto p = src.Span(at.xl + start, at.yl + start, d);
+      int yIndex = image::ImageSubpixelMask - at.fy;
       for (int row = 0; row < d; ++row) {
         const int64_t wy = w[static_cast<size_t>(yIndex)];
-        int xIndex = image::ImageSubpixelMask - fx;
+        int xIndex = image::ImageSubpixelMask - at.fx;
         for (int col = 0; col < d; ++col) {
           const int64_t wt =
               (wy * w[static_cast<size_t>(xIndex)] + image::ImageFilterScale / 2) >>
               image::ImageFilterShift;
-          if (internal::HasPixel(p)) {
-            for (int k = 0; k < 4; ++k) acc[k] += wt * p[static_cast<size_t>(k)];
-          }
+          internal::Accumulate(acc, p, wt);
           if (col + 1 < d) {
             p = src.NextX();
             xIndex += image::ImageSubpixelScale;
@@ -297,9 +297,8 @@ class SpanImageFilterRGBA {
         a >>= image::ImageFilterShift;
         if (a < 0) a = 0;
       }
-      out = internal::LimitPremultiplied(acc[0], acc[1], acc[2], acc[3]);
-      in.Next();
-    }
+      return internal::LimitPremultiplied(acc[0], acc[1], acc[2], acc[3]);
+    });
   }
 
  private:
@@ -371,23 +370,20 @@ class SpanImageResampleRGBAAffine {
   void Generate(std::span<RGBA8> span, int x, int y) {
     if (span.empty()) return;
     SpanImageFilter<Source, Interpolator>& f = *base_->Base();
-    Interpolator& in = *f.GetInterpolator();
     Source& src = f.GetSource();
     const image::ImageFilterLUT* lut = f.Filter();
     if (lut == nullptr) {
       // Without a table: plain bilinear at pixel centres.
       const int half = image::ImageSubpixelScale / 2;
+      Interpolator& in = *f.GetInterpolator();
       in.Begin(x + 0.5, y + 0.5, static_cast<int>(span.size()));
-      for (RGBA8& out : span) {
-        int cx = 0, cy = 0;
-        in.Coordinates(&cx, &cy);
-        out = internal::Bilinear(src, cx - half, cy - half);
-        in.Next();
-      }
+      internal::SampleSpan(in, span, [&](int cx, int cy) {
+        return internal::Bilinear(src, cx - half, cy - half);
+      });
       return;
     }
 
-    in.Begin(x + f.FilterDxDbl(), y + f.FilterDyDbl(), static_cast<int>(span.size()));
+    Interpolator& in = f.BeginSpan(span, x, y);
     const std::span<const int16_t> w = lut->WeightArray();
     const int d = lut->Diameter();
     const int S = static_cast<int>(std::min<size_t>(
@@ -402,9 +398,7 @@ class SpanImageResampleRGBAAffine {
     const int lenX = (d * rx + image::ImageSubpixelMask) >> image::ImageSubpixelShift;
     const ChannelOrder o = src.OrderType();
 
-    for (RGBA8& out : span) {
-      int cx = 0, cy = 0;
-      in.Coordinates(&cx, &cy);
+    internal::SampleSpan(in, span, [&](int cx, int cy) {
       const int X = cx + f.FilterDxInt() - radiusX;
       const int Y = cy + f.FilterDyInt() - radiusY;
       int64_t acc[4] = {0, 0, 0, 0};
@@ -445,9 +439,8 @@ class SpanImageResampleRGBAAffine {
       for (int64_t& a : acc) {
         if (a < 0) a = 0;
       }
-      out = internal::LimitPremultiplied(acc[0], acc[1], acc[2], acc[3]);
-      in.Next();
-    }
+      return internal::LimitPremultiplied(acc[0], acc[1], acc[2], acc[3]);
+    });
   }
 
  private:

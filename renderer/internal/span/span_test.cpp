@@ -121,6 +121,17 @@ TEST(SpanGradient, EqualDistancesUseOneUnit) {
   EXPECT_EQ(out[10], lut[255]);  // 10.5 px: one unit past d1 already saturates
 }
 
+TEST(SpanGradient, LengthBeyondTheSpanFillsTheSpan) {
+  auto lut = Ramp();
+  transform::TransAffine m(1, 0, 0, 1, -0.5, 0);
+  auto in = NewSpanInterpolatorLinearDefault(&m);
+  auto gen = NewLinearGradientFromLUT(&in, std::span<const RGBA8>(lut), 0, 100);
+  std::vector<RGBA8> out(8, RGBA8{9, 9, 9, 9});
+  gen.Generate(std::span<RGBA8>(out).first(4), 50, 0, 100);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i], lut[static_cast<size_t>(256 * (50 + i) * 16 / 1600)]) << i;
+  for (int i = 4; i < 8; ++i) EXPECT_EQ(out[i], (RGBA8{9, 9, 9, 9})) << i;
+}
+
 TEST(SpanGradient, EmptyTableWritesNothing) {
   transform::TransAffine id;
   auto in = NewSpanInterpolatorLinearDefault(&id);

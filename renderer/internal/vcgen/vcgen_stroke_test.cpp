@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "renderer/internal/conv/vertex_records_testing.h"
 #include "renderer/internal/path/path_base.h"
 #include "renderer/internal/rasterizer/rasterizer_scanline_aa.h"
 #include "renderer/internal/scanline/scanline_u8.h"
@@ -18,23 +20,8 @@ namespace {
 
 using basics::PathCommand;
 
-struct Rec {
-  double x;
-  double y;
-  PathCommand cmd;
-};
-
-template <typename S>
-std::vector<Rec> Drain(S& s) {
-  std::vector<Rec> out;
-  for (int guard = 0; guard < 10000; ++guard) {
-    Rec r{};
-    r.cmd = s.Vertex(&r.x, &r.y);
-    out.push_back(r);
-    if (r.cmd == basics::PathCmdStop) break;
-  }
-  return out;
-}
+using conv::testing::Drain;
+using conv::testing::Rec;
 
 void ExpectRecs(const std::vector<Rec>& got, const std::vector<Rec>& want) {
   ASSERT_EQ(got.size(), want.size());
@@ -204,8 +191,9 @@ std::string Picture(const std::vector<int>& grid, int w) {
   return s;
 }
 
-std::string StrokePicture(std::vector<PointD> pts, bool close, double width, LineCap cap,
-                          LineJoin join, int w, int h) {
+// The coverage of the stroked polyline on a w x h grid.
+std::vector<int> StrokeCoverage(std::vector<PointD> pts, bool close, double width, LineCap cap,
+                                LineJoin join, int w, int h) {
   path::PathStorageStl path;
   path.MoveTo(pts[0].X, pts[0].Y);
   for (size_t i = 1; i < pts.size(); ++i) path.LineTo(pts[i].X, pts[i].Y);
@@ -215,7 +203,12 @@ std::string StrokePicture(std::vector<PointD> pts, bool close, double width, Lin
   stroke.SetWidth(width);
   stroke.SetLineCap(cap);
   stroke.SetLineJoin(join);
-  return Picture(Render(stroke, w, h), w);
+  return Render(stroke, w, h);
+}
+
+std::string StrokePicture(std::vector<PointD> pts, bool close, double width, LineCap cap,
+                          LineJoin join, int w, int h) {
+  return Picture(StrokeCoverage(std::move(pts), close, width, cap, join, w, h), w);
 }
 
 struct CapCase {
@@ -296,16 +289,7 @@ TEST(ConvStroke, JoinsOnRenderedFixture) {
 // The corner pixel of the bevel is half covered; the round join covers more.
 TEST(ConvStroke, RoundJoinCoversMoreThanBevel) {
   auto corner = [](LineJoin join) {
-    path::PathStorageStl path;
-    path.MoveTo(2, 7);
-    path.LineTo(2, 2);
-    path.LineTo(9, 2);
-    path::PathStorageStlVertexSourceAdapter adapter(path);
-    ConvStroke<path::PathStorageStlVertexSourceAdapter> stroke(adapter);
-    stroke.SetWidth(2);
-    stroke.SetLineCap(ButtCap);
-    stroke.SetLineJoin(join);
-    return Render(stroke, 10, 8)[1 * 10 + 1];
+    return StrokeCoverage({{2, 7}, {2, 2}, {9, 2}}, false, 2, ButtCap, join, 10, 8)[1 * 10 + 1];
   };
   EXPECT_NEAR(corner(BevelJoin), 128, 2);
   EXPECT_GT(corner(RoundJoin), corner(BevelJoin) + 40);

@@ -1,5 +1,3 @@
-#include "plugins/distortion/tessaran/art/artgen.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "internal/orvikpanel/png.h"
+#include "plugins/distortion/tessaran/art/artgen.h"
 #include "plugins/distortion/tessaran/artwork.h"
 
 namespace tessaran::artgen {
@@ -23,7 +22,8 @@ std::vector<uint8_t> readFile(const std::string& path) {
 std::vector<uint8_t> asRGBA(const std::vector<uint8_t>& pix, int channels) {
   if (channels == 4) return pix;
   std::vector<uint8_t> out;
-  for (size_t i = 0; i < pix.size(); i += 3) out.insert(out.end(), {pix[i], pix[i + 1], pix[i + 2], 255});
+  for (size_t i = 0; i < pix.size(); i += 3)
+    out.insert(out.end(), {pix[i], pix[i + 1], pix[i + 2], 255});
   return out;
 }
 
@@ -78,7 +78,9 @@ TEST(DialStrip, HasTheColourChunks) {
 TEST(DialStrip, TransparentAroundWithSoftEdgesAndArcsGrowingOutwards) {
   const auto strip = DialStrip();
   const int width = dialSize * dialFrames;
-  const auto at = [&](int k, int x, int y) { return &strip[(static_cast<size_t>(y) * width + k * dialSize + x) * 4]; };
+  const auto at = [&](int k, int x, int y) {
+    return &strip[(static_cast<size_t>(y) * width + k * dialSize + x) * 4];
+  };
   const auto orange = [&](int k, int x0, int x1) {
     int n = 0;
     for (int y = 0; y < dialSize; ++y) {
@@ -111,12 +113,16 @@ TEST(Menu, AccessKeysAreDistinct) {
   std::set<char> seen;
   for (size_t i = 0; i < names.size(); ++i) {
     ASSERT_GE(keys[i], 0) << names[i];
-    const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    const auto lower = [](char c) {
+      return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
     const bool fresh = seen.insert(lower(names[i][static_cast<size_t>(keys[i])])).second;
     // A name whose characters are all taken keeps its first letter.
     if (!fresh) {
       EXPECT_EQ(0, keys[i]) << names[i];
-      for (char c : names[i]) EXPECT_TRUE(!std::isalnum(static_cast<unsigned char>(c)) || seen.count(lower(c))) << names[i];
+      for (char c : names[i])
+        EXPECT_TRUE(!std::isalnum(static_cast<unsigned char>(c)) || seen.count(lower(c)))
+            << names[i];
     }
   }
 }

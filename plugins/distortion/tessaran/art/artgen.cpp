@@ -28,7 +28,9 @@ constexpr rgb markColour{236, 240, 242};
 constexpr rgb arcColour{255, 146, 28};  // orange
 
 // Straight blend of a coverage 0..255 of fg over bg, rounded.
-uint8_t over(int bg, int fg, int a) { return static_cast<uint8_t>((bg * (255 - a) + fg * a + 127) / 255); }
+uint8_t over(int bg, int fg, int a) {
+  return static_cast<uint8_t>((bg * (255 - a) + fg * a + 127) / 255);
+}
 
 // A coverage mask reduced to `levels` flat shades (0 and 255 included).
 int quantise(int a, int levels) {
@@ -64,7 +66,8 @@ const rgb* dialSample(double x, double y, int frame, rgb& scratch) {
   if (r >= 17 && r <= 21.5 && std::abs(angle) <= 135) hit = &ringColour;
   if (steps != 0 && r >= 17.75 && r <= 20.75) {
     const double extent = 135 * t;
-    if ((steps < 0 && angle <= 0 && angle >= -extent) || (steps > 0 && angle >= 0 && angle <= extent)) {
+    if ((steps < 0 && angle <= 0 && angle >= -extent) ||
+        (steps > 0 && angle >= 0 && angle <= extent)) {
       hit = &arcColour;
     }
   }
@@ -131,8 +134,8 @@ errs::Result<std::vector<uint8_t>> CaptionTiles() {
       const std::string label = captionLabel(tile);
       auto advance = fontstore::Draw(probe, 0, 0, 0, 0, label, style.size, style.bold);
       if (!advance) return errs::Fail(advance.error());
-      auto cell = fontstore::Cell(label, style.bold, tileWidth, tileHeight, (tileWidth - *advance) / 2,
-                                  style.baseline, 1, style.size);
+      auto cell = fontstore::Cell(label, style.bold, tileWidth, tileHeight,
+                                  (tileWidth - *advance) / 2, style.baseline, 1, style.size);
       if (!cell) return errs::Fail(cell.error());
       for (uint8_t cover : *cell) {
         const int a = style.shades != 0 ? quantise(cover, style.shades) : cover;
@@ -168,13 +171,27 @@ std::vector<uint8_t> LegacyDialStrip() {
 }
 
 std::vector<std::string> WindowChoiceNames() {
-  return {"Rectangle",       "Triangle",        "Hanning",
-          "Hamming",         "Blackman",        "Lanczos",
-          "Exact Blackman",  "Blackman-Harris 3-Term", "Blackman-Harris 4-Term",
-          "Blackman-Nutall", "Lawrey 5-Term",   "Lawrey 6-Term",
-          "Burgess Opt [59 dB]", "Burgess Opt [71 dB]", "Nutall CTD",
-          "Nutall CFD",      "Flat Top",        "Albrecht",
-          "Pacman",          "Gauss",           "Kaiser-Bessel"};
+  return {"Rectangle",
+          "Triangle",
+          "Hanning",
+          "Hamming",
+          "Blackman",
+          "Lanczos",
+          "Exact Blackman",
+          "Blackman-Harris 3-Term",
+          "Blackman-Harris 4-Term",
+          "Blackman-Nutall",
+          "Lawrey 5-Term",
+          "Lawrey 6-Term",
+          "Burgess Opt [59 dB]",
+          "Burgess Opt [71 dB]",
+          "Nutall CTD",
+          "Nutall CFD",
+          "Flat Top",
+          "Albrecht",
+          "Pacman",
+          "Gauss",
+          "Kaiser-Bessel"};
 }
 
 // The first letter or digit of each name not taken by an earlier name
@@ -213,15 +230,19 @@ errs::Result<std::vector<uint8_t>> WindowChoices() {
     if (!cell) return errs::Fail(cell.error());
     const int key = keys[static_cast<size_t>(row)];
     {
-      auto before = fontstore::Draw(probe, 0, 0, 0, 0, name.substr(0, static_cast<size_t>(key)), size, false);
-      auto glyph = fontstore::RenderGlyph(static_cast<unsigned char>(name[static_cast<size_t>(key)]), false, size);
+      auto before =
+          fontstore::Draw(probe, 0, 0, 0, 0, name.substr(0, static_cast<size_t>(key)), size, false);
+      auto glyph = fontstore::RenderGlyph(
+          static_cast<unsigned char>(name[static_cast<size_t>(key)]), false, size);
       if (!before || !glyph) return errs::Fail(!before ? before.error() : glyph.error());
       const int x0 = left + *before, x1 = std::min(x0 + glyph->Advance - 1, menuWidth);
-      for (int x = x0; x < x1; ++x) (*cell)[static_cast<size_t>((baseline + 2) * menuWidth + x)] = 255;
+      for (int x = x0; x < x1; ++x)
+        (*cell)[static_cast<size_t>((baseline + 2) * menuWidth + x)] = 255;
     }
     for (int y = 0; y < menuRowHeight; ++y) {
       for (int x = 0; x < menuWidth; ++x) {
-        const uint8_t v = static_cast<uint8_t>(255 - (*cell)[static_cast<size_t>(y * menuWidth + x)]);
+        const uint8_t v =
+            static_cast<uint8_t>(255 - (*cell)[static_cast<size_t>(y * menuWidth + x)]);
         uint8_t* p = &out[(static_cast<size_t>(row * menuRowHeight + y) * menuWidth + x) * 3];
         p[0] = p[1] = p[2] = v;
       }
@@ -270,12 +291,14 @@ void onWriteError(png_structp png, png_const_charp message) {
 
 errs::Result<std::vector<uint8_t>> EncodePNG(std::span<const uint8_t> pix, int width, int height,
                                              int channels, bool colourChunks) {
-  if ((channels != 3 && channels != 4) ||
-      pix.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(channels)) {
+  if ((channels != 3 && channels != 4) || pix.size() != static_cast<size_t>(width) *
+                                                            static_cast<size_t>(height) *
+                                                            static_cast<size_t>(channels)) {
     return errs::Fail(errs::New("png: pixel buffer does not match the size"));
   }
   const auto state = std::make_unique<writeState>();
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, state.get(), onWriteError, nullptr);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, state.get(), onWriteError, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
@@ -293,7 +316,8 @@ errs::Result<std::vector<uint8_t>> EncodePNG(std::span<const uint8_t> pix, int w
   if (colourChunks) png_set_sRGB_gAMA_and_cHRM(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
   state->rows.resize(static_cast<size_t>(height));
   for (int y = 0; y < height; ++y) {
-    state->rows[static_cast<size_t>(y)] = pix.data() + static_cast<size_t>(y) * static_cast<size_t>(width * channels);
+    state->rows[static_cast<size_t>(y)] =
+        pix.data() + static_cast<size_t>(y) * static_cast<size_t>(width * channels);
   }
   png_write_info(png, info);
   png_write_image(png, const_cast<png_bytepp>(state->rows.data()));

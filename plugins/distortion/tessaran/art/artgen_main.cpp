@@ -14,7 +14,8 @@ bool write(const std::string& path, const errs::Result<std::vector<uint8_t>>& by
     return false;
   }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+  out.write(reinterpret_cast<const char*>(bytes->data()),
+            static_cast<std::streamsize>(bytes->size()));
   if (!out) {
     std::fprintf(stderr, "%s: cannot write\n", path.c_str());
     return false;
@@ -37,9 +38,12 @@ int main(int argc, char** argv) {
   bool ok = write(dir + "/captions.gz", tiles ? art::Gzip(*tiles) : errs::Fail(tiles.error()));
   ok = write(dir + "/dial.png", art::EncodePNG(art::DialStrip(), w, art::dialSize, 4, true)) && ok;
   ok = write(dir + "/legacy_dial.png",
-             art::EncodePNG(art::LegacyDialStrip(), w, art::dialSize, 3, false)) && ok;
+             art::EncodePNG(art::LegacyDialStrip(), w, art::dialSize, 3, false)) &&
+       ok;
   ok = write(menuDir + "/window_choices.png",
-             menu ? art::EncodePNG(*menu, art::menuWidth, art::menuRowHeight * art::menuRows, 3, false)
-                  : errs::Fail(menu.error())) && ok;
+             menu ? art::EncodePNG(*menu, art::menuWidth, art::menuRowHeight * art::menuRows, 3,
+                                   false)
+                  : errs::Fail(menu.error())) &&
+       ok;
   return ok ? 0 : 1;
 }
