@@ -6,9 +6,9 @@
 
 namespace vg {
 
-// The Filter values that pass to the facade unchanged.
-static_assert(FilterBlackman == draw2d::Blackman && FilterHamming == draw2d::Hamming);
-static_assert(FilterGaussian == draw2d::Gaussian && FilterBessel == draw2d::Bessel);
+// The Filter values from 10 on that pass to the facade unchanged.
+static_assert(FilterHamming == draw2d::Hamming && FilterGaussian == draw2d::Gaussian &&
+              FilterBessel == draw2d::Bessel);
 
 namespace {
 

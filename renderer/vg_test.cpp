@@ -123,7 +123,9 @@ TEST(PublicNames, CarryTheirValues) {
       {RadialGradient, 2},   {CapRound, 2},             {JoinBevel, 3},
       {AlignCenter, 2},      {AlignTop, 1},             {VectorFontCache, 1},
       {FillWithLineColor, 3}, {CounterClockwise, 1},    {Anisotropic, 14},
-      {XMaxYMax, 23},
+      {XMaxYMax, 23},        {FilterNoFilter, 0},       {FilterBilinear, 1},
+      {FilterSpline16, 7},   {FilterBlackman144, 9},    {FilterHamming, 10},
+      {FilterMitchell, 11},  {FilterBessel, 13},        {FilterSinc, 14},
   };
   for (const Case& c : cases) EXPECT_EQ(c.name, c.value);
   EXPECT_EQ(PathCmdEndPoly, 8u);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -171,6 +172,91 @@ TEST_F(Bundle, EveryEditionAnswersItsInterfaces) {
     EXPECT_EQ(inst->Query(vst3::kIID_IMidiMapping), nullptr);
     EXPECT_EQ(inst->Query(vst3::kIID_IPluginFactory), nullptr);
   }
+}
+
+// Every interface of an object answers the same queries with the same
+// pointers; each successful query adds one reference to the object's one
+// count, a refused one leaves null behind, a null out-pointer is refused.
+TEST_F(Bundle, QueriesAnswerAlikeAndCountReferences) {
+  auto inst = create(kEditions[0]);
+  ASSERT_NE(inst, nullptr);
+  auto* unit = static_cast<vst3::FUnknown*>(inst->Query(vst3::kIID_IUnitInfo));
+  ASSERT_NE(unit, nullptr);
+  vst3::IEditController* ec = inst->controller();
+  vst3::IPlugView* view = ec->vtbl->createView(ec, "editor");
+  void* scale = nullptr;
+  if (view != nullptr) {
+    ASSERT_EQ(view->vtbl->queryInterface(view, vst3::kIID_IPlugViewContentScaleSupport.data(), &scale), kResultOk);
+  }
+  auto fu = [](auto* p) { return reinterpret_cast<vst3::FUnknown*>(p); };
+  auto count = [](vst3::FUnknown* o) {
+    const uint32_t n = o->vtbl->addRef(o);
+    o->vtbl->release(o);
+    return n - 1;
+  };
+  struct Answer {
+    const vst3::Tuid* iid;
+    void* want;  // null: refused
+  };
+  struct Object {
+    const char* name;
+    std::vector<vst3::FUnknown*> faces;
+    std::vector<Answer> answers;
+  };
+  std::vector<Object> objects = {
+      {"factory",
+       {fu(factory())},
+       {{&vst3::kIID_FUnknown, factory()},
+        {&vst3::kIID_IPluginFactory, factory()},
+        {&vst3::kIID_IPluginFactory2, nullptr},
+        {&vst3::kIID_IComponent, nullptr}}},
+      {"instance",
+       {fu(inst->component()), fu(inst->processor()), fu(ec), unit},
+       {{&vst3::kIID_FUnknown, inst->component()},
+        {&vst3::kIID_IPluginBase, inst->component()},
+        {&vst3::kIID_IComponent, inst->component()},
+        {&vst3::kIID_IAudioProcessor, inst->processor()},
+        {&vst3::kIID_IEditController, ec},
+        {&vst3::kIID_IUnitInfo, unit},
+        {&vst3::kIID_IMidiMapping, nullptr},
+        {&vst3::kIID_IPlugView, nullptr}}},
+  };
+  if (view != nullptr) {
+    objects.push_back({"view",
+                       {fu(view), fu(scale)},
+                       {{&vst3::kIID_FUnknown, view},
+                        {&vst3::kIID_IPlugView, view},
+                        {&vst3::kIID_IPlugViewContentScaleSupport, scale},
+                        {&vst3::kIID_IPlugFrame, nullptr},
+                        {&vst3::kIID_IEditController, nullptr}}});
+  }
+  for (const Object& o : objects) {
+    for (vst3::FUnknown* face : o.faces) {
+      SCOPED_TRACE(o.name);
+      const uint32_t before = count(face);
+      for (const Answer& a : o.answers) {
+        void* obj = &obj;
+        const vst3::tresult r = face->vtbl->queryInterface(face, a.iid->data(), &obj);
+        EXPECT_EQ(r, a.want != nullptr ? kResultOk : kNoInterface) << vst3host::TuidHex(*a.iid);
+        EXPECT_EQ(obj, a.want) << vst3host::TuidHex(*a.iid);
+        if (r == kResultOk) {
+          EXPECT_EQ(count(face), before + 1) << vst3host::TuidHex(*a.iid);
+          EXPECT_EQ(face->vtbl->release(face), before);
+        }
+      }
+      EXPECT_EQ(face->vtbl->queryInterface(face, vst3::kIID_FUnknown.data(), nullptr), kInvalidArgument);
+      EXPECT_EQ(count(face), before);
+    }
+  }
+  if (view != nullptr) {
+    // The view holds the controller until its last reference goes, through either face.
+    const uint32_t held = count(fu(ec));
+    vst3::FUnknown* s = fu(scale);
+    EXPECT_EQ(s->vtbl->release(s), 1u);
+    EXPECT_EQ(view->vtbl->release(view), 0u);
+    EXPECT_EQ(count(fu(ec)), held - 1);
+  }
+  unit->vtbl->release(unit);
 }
 
 TEST_F(Bundle, InterfacesShareOneReferenceCount) {
@@ -342,9 +428,21 @@ TEST_F(Bundle, ProgramListOfTheEditionsWithPrograms) {
     ASSERT_EQ(unit->vtbl->getProgramName(unit, list.id, i, name), kResultOk);
     EXPECT_EQ(toUtf8(name), names[i]);
   }
+  // A program that is not there writes nothing.
+  for (auto [listID, index] : {std::pair{list.id, 3}, std::pair{list.id, -1}, std::pair{list.id + 1, 0}}) {
+    vst3::String128 name;
+    std::fill(std::begin(name), std::end(name), u'#');
+    EXPECT_EQ(unit->vtbl->getProgramName(unit, listID, index, name), kResultFalse);
+    EXPECT_EQ(std::u16string_view(name, 128), std::u16string(128, u'#'));
+  }
   vst3::String128 name{};
-  EXPECT_EQ(unit->vtbl->getProgramName(unit, list.id, 3, name), kResultFalse);
-  EXPECT_EQ(unit->vtbl->getProgramName(unit, list.id + 1, 0, name), kResultFalse);
+  EXPECT_EQ(unit->vtbl->getProgramName(unit, list.id, 0, nullptr), kInvalidArgument);
+  EXPECT_EQ(unit->vtbl->getProgramListInfo(unit, 1, &list), kInvalidArgument);
+  EXPECT_EQ(unit->vtbl->getProgramInfo(unit, list.id, 0, "name", name), kResultFalse);
+  EXPECT_EQ(unit->vtbl->hasProgramPitchNames(unit, list.id, 0), kResultFalse);
+  vst3::UnitID byBus = 77;
+  EXPECT_EQ(unit->vtbl->getUnitByBus(unit, vst3::kAudio, vst3::kInput, 0, 0, &byBus), kResultFalse);
+  EXPECT_EQ(byBus, 77);
   EXPECT_EQ(unit->vtbl->selectUnit(unit, 0), kResultOk);
   EXPECT_EQ(unit->vtbl->selectUnit(unit, 1), kInvalidArgument);
   EXPECT_EQ(unit->vtbl->getSelectedUnit(unit), 0);

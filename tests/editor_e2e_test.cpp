@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <md5.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,10 @@ TEST_F(EditorE2E, AttachedViewPaintsOnTheHostsTimer) {
   EXPECT_EQ(32u, loop.timers[0].milliseconds);
   ASSERT_NE(0u, child());
   EXPECT_EQ((std::pair{344, 296}), host().GetSize(child()));
+  // The default screen: the first harmonic full (frame 64), the others off (32).
+  const auto v = values();
+  EXPECT_EQ(64, tessaran::dialFrame(0, v[0]));
+  for (size_t i = 1; i < 24; ++i) EXPECT_EQ(32, tessaran::dialFrame(0, v[i])) << i;
   EXPECT_TRUE(showsTheDials(344, 296));
 }
 
@@ -262,6 +267,22 @@ TEST_F(EditorE2E, RemovedUnregistersTheTimerAndClosesTheWindow) {
   EXPECT_EQ(1, loop.unregistered);
   EXPECT_TRUE(xt::PollUntil([&] { return host().Children(parent).empty(); }));
   ASSERT_EQ(kResultOk, attach());  // a removed view can be attached again
+  EXPECT_TRUE(showsTheDials(344, 296));
+}
+
+TEST_F(EditorE2E, RepaintsOnlyWhenADialChanges) {
+  open(2);
+  ASSERT_EQ(kResultOk, attach());
+  ASSERT_TRUE(showsTheDials(344, 296));
+  host().ClearArea(child(), false);  // the window's black background, no exposure
+  pump(5);
+  auto z = host().GetImage(child(), 0, 0, 344, 296);
+  ASSERT_TRUE(z);
+  const auto black = tessaran::testing::rgbaFromZPixmap(*z);
+  EXPECT_TRUE(std::all_of(black.begin(), black.end(), [](uint8_t b) { return b == 0 || b == 255; }))
+      << "nothing changed, so nothing was painted";
+  vst3::IEditController* ec = inst->controller();
+  ASSERT_EQ(kResultOk, ec->vtbl->setParamNormalized(ec, 11, 0.2));
   EXPECT_TRUE(showsTheDials(344, 296));
 }
 

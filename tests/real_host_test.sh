@@ -20,10 +20,24 @@ if [ -z "$cache" ]; then
   cat "$tmp/scan.log"
   exit 1
 fi
+# The class ID as the host reads it: the MD5 digest of the plug-in ID with
+# the version-4 and variant bits set, upper-case hex in byte order.
+class_id() {
+  local h
+  h=$(printf '%s' "$1" | md5sum | cut -c1-32)
+  printf '%s%02X%s%02X%s' "${h:0:12}" $(((16#${h:12:2} & 0x0F) | 0x40)) "${h:14:2}" \
+    $(((16#${h:16:2} & 0x3F) | 0x80)) "${h:18:14}" | tr 'a-f' 'A-F'
+}
 status=0
-for name in "Tessaran" "Tessaran (Pallidor)" "Tessaran (Fallow)" "Tessaran (Gossamer)"; do
-  if ! grep -q "<VST3Info [^>]*name=\"$name\" vendor=\"Orvik Project\"" "$cache"; then
-    echo "class \"$name\" missing from the scanner's cache"
+base=org.orvikproject.tessaran
+for entry in ":Tessaran" "-pallidor:Tessaran (Pallidor)" "-fallow:Tessaran (Fallow)" \
+  "-gossamer:Tessaran (Gossamer)"; do
+  suffix=${entry%%:*}
+  name=${entry#*:}
+  uid=$(class_id "$base$suffix")
+  if ! grep -q "<VST3Info uid=\"$uid\" name=\"$name\" vendor=\"Orvik Project\"[^>]* n_inputs=\"2\" n_outputs=\"2\"" \
+    "$cache"; then
+    echo "class \"$name\" ($uid, stereo in and out) missing from the scanner's cache"
     status=1
   fi
 done

@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <thread>
 #include <vector>
@@ -179,17 +180,33 @@ TEST(Fallback, OneLinePerProduct) {
   for (int i = 0; i < 4; ++i) racers.emplace_back([] { Fallback("Other product"); });
   for (auto& t : racers) t.join();
   const std::string out = testing::internal::GetCapturedStderr();
-  const std::regex line(
-      R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d (Test|Other) product: built without the zelmor_fonts tag; )"
-      R"(captions use the Liberation Sans fallback \(see FONTS\.md\)\n)");
-  std::smatch match;
-  std::string rest = out;
-  int lines = 0;
-  while (std::regex_search(rest, match, line)) {
-    ++lines;
-    rest = match.suffix();
+  // "YYYY/MM/DD hh:mm:ss <product>: ..." once per product.
+  const auto dated = [](std::string_view l) {
+    const std::string_view shape = "0000/00/00 00:00:00 ";
+    if (l.size() < shape.size()) return false;
+    for (size_t k = 0; k < shape.size(); ++k) {
+      if (shape[k] == '0' ? !std::isdigit(static_cast<unsigned char>(l[k])) : l[k] != shape[k]) {
+        return false;
+      }
+    }
+    return true;
+  };
+  const std::string tail =
+      " product: built without the zelmor_fonts tag; captions use the Liberation Sans fallback "
+      "(see FONTS.md)";
+  std::vector<std::string> products;
+  std::string_view rest = out;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    ASSERT_NE(std::string_view::npos, end) << out;
+    const std::string_view l = rest.substr(0, end);
+    rest.remove_prefix(end + 1);
+    ASSERT_TRUE(dated(l)) << l;
+    ASSERT_TRUE(l.ends_with(tail)) << l;
+    products.emplace_back(l.substr(20, l.size() - 20 - tail.size()));
   }
-  EXPECT_EQ(2, lines) << out;
+  std::sort(products.begin(), products.end());
+  EXPECT_EQ((std::vector<std::string>{"Other", "Test"}), products) << out;
   EXPECT_EQ(2, std::count(out.begin(), out.end(), '\n'));
 }
 

@@ -75,7 +75,10 @@ tresult bridgeMemStreamWrite(void* self, void* buffer, int32_t numBytes, int32_t
     if (numBytesWritten != nullptr) *numBytesWritten = 0;
     return kResultOk;
   }
-  const int64_t end = s->pos + numBytes;
+  int64_t end = 0;
+  // A position so far past the end that pos + n leaves 64 bits cannot be
+  // reached by any buffer.
+  if (__builtin_add_overflow(s->pos, numBytes, &end)) return kOutOfMemory;
   if (end > s->capacity) {
     int64_t cap = s->capacity == 0 ? 64 : s->capacity;
     while (cap < end) {

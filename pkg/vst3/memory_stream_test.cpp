@@ -36,6 +36,25 @@ TEST(MemoryStream, GapAfterSeekPastEndIsZero) {
   bridgeMemStreamRelease(s);
 }
 
+TEST(MemoryStream, WriteFarPastTheEndIsOutOfMemory) {
+  // Positions past the end are allowed, but no buffer can reach them: the
+  // write fails and changes nothing, also where pos + n leaves 64 bits.
+  const int64_t far[] = {int64_t{1} << 50, std::numeric_limits<int64_t>::max() - 3,
+                         std::numeric_limits<int64_t>::max()};
+  for (int64_t at : far) {
+    BridgeMemoryStream* s = bridgeMemStreamNew(1);
+    uint8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    int32_t n = -1;
+    ASSERT_EQ(bridgeMemStreamWrite(s, bytes, 2, &n), kResultOk);
+    ASSERT_EQ(bridgeMemStreamSeek(s, at, kSeekSet, nullptr), kResultOk);
+    EXPECT_EQ(bridgeMemStreamWrite(s, bytes, 8, &n), kOutOfMemory) << at;
+    EXPECT_EQ(s->pos, at);
+    EXPECT_EQ(s->size, 2);
+    EXPECT_EQ(s->capacity, 64);
+    bridgeMemStreamRelease(s);
+  }
+}
+
 TEST(MemoryStream, ArgumentChecks) {
   BridgeMemoryStream* s = bridgeMemStreamNew(0);
   int32_t n = -1;

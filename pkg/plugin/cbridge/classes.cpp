@@ -5,6 +5,7 @@
 #include <set>
 
 #include "pkg/text/text.h"
+#include "pkg/text/unicode.h"
 
 namespace plugin::cbridge {
 
@@ -33,16 +34,6 @@ FactoryInfoStore& factoryInfoStore() {
   return s;
 }
 
-std::string quoted(std::string_view s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') out.push_back('\\');
-    out.push_back(c);
-  }
-  out.push_back('"');
-  return out;
-}
-
 }  // namespace
 
 errs::Error RegisterClasses(std::span<const std::shared_ptr<Plugin>> plugins) {
@@ -56,7 +47,7 @@ errs::Error RegisterClasses(std::span<const std::shared_ptr<Plugin>> plugins) {
     if (auto err = info.ValidateUID()) return errs::Prefix(text::Cat("register class ", index), err);
     const framework::plugin::UID cid = info.UID();
     if (!seen.insert(cid).second) {
-      return errs::New(text::Cat("register class ", index, ": duplicate class ID for ", quoted(info.ID)));
+      return errs::New(text::Cat("register class ", index, ": duplicate class ID for ", text::Quote(info.ID)));
     }
     list->push_back({p, cid, info.Name});
   }

@@ -31,6 +31,7 @@ TEST(RegisterClasses, FailuresPublishNothing) {
       {{cls("a"), cls("b"), nullptr}, "register class 2: plugin is nil"},
       {{cls("a"), cls("")}, "register class 1: plugin ID cannot be empty"},
       {{cls("a"), cls("b"), cls("a")}, "register class 2: duplicate class ID for \"a\""},
+      {{cls("x\ty\"z"), cls("x\ty\"z")}, "register class 1: duplicate class ID for \"x\\ty\\\"z\""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RegisterClasses(c.plugins).Message(), c.want);

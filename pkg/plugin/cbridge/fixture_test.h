@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -103,12 +104,16 @@ struct processorSwitches {
   editorLog* log = nullptr;
   int terminates = 0;
   int destroyed = 0;
+  // Traced host calls as "method argument"; the observer may run on any thread.
+  std::mutex callsMu;
+  std::vector<std::string> calls;
 };
 
 class testProcessor : public framework::plugin::BaseProcessor,
                       public plugin::EditorProvider,
                       public plugin::TerminatingProcessor,
-                      public plugin::LatencyChangeProcessor {
+                      public plugin::LatencyChangeProcessor,
+                      public plugin::HostCallObserver {
  public:
   explicit testProcessor(processorSwitches* sw) : sw_(sw) {
     auto [gain, err1] = framework::param::New(0, "Gain").Range(0, 1).TryBuild();
@@ -137,6 +142,10 @@ class testProcessor : public framework::plugin::BaseProcessor,
     return {};
   }
   void SetLatencyChangeNotifier(std::function<void()> notify) override { notify_ = std::move(notify); }
+  void ObserveHostCall(const plugin::HostCall& call) override {
+    std::lock_guard lock(sw_->callsMu);
+    sw_->calls.push_back(std::string(call.Method) + " " + std::to_string(call.Int[0]));
+  }
 
   std::unique_ptr<plugin::EditorView> CreateEditor(std::shared_ptr<plugin::EditorContext> ctx) override {
     if (!sw_->editor) return nullptr;

@@ -240,9 +240,10 @@ bool editorViewBridge::remove() {
   return true;
 }
 
+// remove() does nothing but trace unless the view is attached.
 void editorViewBridge::destroy() {
   native_ = nullptr;
-  if (attachment == editorAttached) remove();
+  remove();
 }
 
 EditorInput* editorViewBridge::input() const {

@@ -127,6 +127,40 @@ TEST(ViewBridge, AttachmentFollowsItsStates) {
   EXPECT_EQ(f.log.attaches, 2);
 }
 
+// The observer sees the controller and view calls that reach no instance
+// operation; a view destroyed while detached still runs its remove step.
+TEST(ViewBridge, ControllerAndViewCallsAreTraced) {
+  viewFixture f;
+  ASSERT_NE(f.view, nullptr);
+  vst3::IEditController* ec = f.inst.controller();
+  vst3host::MemoryStream saved;
+  ASSERT_EQ(ec->vtbl->getState(ec, saved.stream()), kResultOk);
+  vst3host::MemoryStream a(saved.data), b(saved.data);
+  ASSERT_EQ(ec->vtbl->setState(ec, a.stream()), kResultOk);
+  ASSERT_EQ(ec->vtbl->setComponentState(ec, b.stream()), kResultOk);
+  ASSERT_EQ(f.attach(), kResultOk);
+  ASSERT_EQ(f.view->vtbl->removed(f.view), kResultOk);
+  f.view->vtbl->release(f.view);
+  f.view = nullptr;
+  ASSERT_EQ(ec->vtbl->setComponentHandler(ec, nullptr), kResultOk);
+  std::vector<std::string> seen;
+  for (const std::string& c : f.inst.sw->calls) {
+    if (c.starts_with("IEditController.") || c.starts_with("IPlugView.")) seen.push_back(c);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "IEditController.setComponentHandler 1",
+                      "IEditController.createView 0",
+                      "IEditController.getState 0",
+                      "IEditController.setState 0",
+                      "IEditController.setComponentState 0",
+                      "IPlugView.attached 0",
+                      "IPlugView.removed 0",
+                      "IPlugView.removed 0",
+                      "IEditController.setComponentHandler 0",
+                  }));
+  EXPECT_EQ(f.log.removes, 1);
+}
+
 TEST(ViewBridge, InputReachesTheEditorOnlyWhileAttached) {
   viewFixture f;
   ASSERT_NE(f.view, nullptr);
@@ -250,6 +284,29 @@ TEST(ViewBridge, TimersTickUntilStoppedOrRemoved) {
   EXPECT_EQ(f.log.ticks, 1);
   EXPECT_EQ(hostTimer->vtbl->release(hostTimer), 0u);
   EXPECT_EQ(f.loop.refs.load(), 1);
+}
+
+TEST(ViewBridge, TheHostTimerAnswersAsATimerHandler) {
+  editorSetup setup;
+  setup.timerOnAttach = true;
+  viewFixture f(setup);
+  ASSERT_NE(f.view, nullptr);
+  ASSERT_EQ(f.attach(), kResultOk);
+  ASSERT_EQ(f.loop.timers.size(), 1u);
+  vst3::ITimerHandler* t = f.loop.timers[0].handler;
+  const uint32_t held = t->vtbl->addRef(t) - 1;  // the module's and the run loop's references
+  t->vtbl->release(t);
+  for (const vst3::Tuid* iid : {&vst3::kIID_FUnknown, &vst3::kIID_ITimerHandler}) {
+    void* obj = nullptr;
+    ASSERT_EQ(t->vtbl->queryInterface(t, iid->data(), &obj), kResultOk);
+    EXPECT_EQ(obj, t);
+    EXPECT_EQ(t->vtbl->release(t), held);
+  }
+  void* obj = &obj;
+  EXPECT_EQ(t->vtbl->queryInterface(t, vst3::kIID_IPlugView.data(), &obj), kNoInterface);
+  EXPECT_EQ(obj, nullptr);
+  EXPECT_EQ(t->vtbl->queryInterface(t, vst3::kIID_FUnknown.data(), nullptr), kInvalidArgument);
+  EXPECT_EQ(t->vtbl->queryInterface(t, nullptr, &obj), kInvalidArgument);
 }
 
 TEST(ViewBridge, TimerRequestsAndTheirStopFunctions) {

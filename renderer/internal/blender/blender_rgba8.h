@@ -100,12 +100,7 @@ struct BlenderRGBA8Pre : internal::ChannelAccess<CS, Order> {
   // A source with alpha 0 but colour bytes adds them to the pixel.
   static constexpr void BlendPix(Pixel dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
                                  uint8_t cover) {
-    if (cover != 255) {
-      r = color::RGBA8Multiply(r, cover);
-      g = color::RGBA8Multiply(g, cover);
-      b = color::RGBA8Multiply(b, cover);
-      a = color::RGBA8Multiply(a, cover);
-    }
+    color::RGBA8ScaleByCover(r, g, b, a, cover);
     if ((r | g | b | a) == 0) return;
     dst[IdxR()] = color::RGBA8Prelerp(dst[IdxR()], r, a);
     dst[IdxG()] = color::RGBA8Prelerp(dst[IdxG()], g, a);

@@ -230,12 +230,7 @@ class CompositeBlenderPre {
   CompOp GetOp() const { return op_; }
 
   void BlendPix(Pixel dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, uint8_t cover) const {
-    if (cover != 255) {
-      r = color::RGBA8Multiply(r, cover);
-      g = color::RGBA8Multiply(g, cover);
-      b = color::RGBA8Multiply(b, cover);
-      a = color::RGBA8Multiply(a, cover);
-    }
+    color::RGBA8ScaleByCover(r, g, b, a, cover);
     if ((r | g | b | a) == 0) return;
     const normalizedRGBA s{from8(r), from8(g), from8(b), from8(a)};
     internal::StorePixel<Order>(dst, blendOperation(op_, internal::LoadPixel<Order>(dst), s));

@@ -35,6 +35,16 @@ constexpr uint8_t RGBA8Prelerp(uint8_t p, uint8_t q, uint8_t a) {
   return static_cast<uint8_t>(int32_t{p} + q - RGBA8Multiply(p, a));
 }
 
+// r, g, b and a each multiplied by cover, as a premultiplied blend weights
+// its source; a cover of 255 leaves them as they are.
+constexpr void RGBA8ScaleByCover(uint8_t& r, uint8_t& g, uint8_t& b, uint8_t& a, uint8_t cover) {
+  if (cover == 255) return;
+  r = RGBA8Multiply(r, cover);
+  g = RGBA8Multiply(g, cover);
+  b = RGBA8Multiply(b, cover);
+  a = RGBA8Multiply(a, cover);
+}
+
 // The only colour space: selects code, changes no arithmetic.
 struct Linear {};
 

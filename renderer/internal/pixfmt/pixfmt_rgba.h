@@ -453,12 +453,7 @@ class PixFmtAlphaBlendRGBA {
 
   static void blendHlinePre(std::span<uint8_t> row, int x0, int n, Color c, uint8_t cover) {
     uint8_t r = c.R, g = c.G, b = c.B, a = c.A;
-    if (cover != 255) {
-      r = color::RGBA8Multiply(r, cover);
-      g = color::RGBA8Multiply(g, cover);
-      b = color::RGBA8Multiply(b, cover);
-      a = color::RGBA8Multiply(a, cover);
-    }
+    color::RGBA8ScaleByCover(r, g, b, a, cover);
     if ((r | g | b | a) == 0) return;
     for (int i = 0; i < n; ++i) blendPre(pixel(row, x0 + i), r, g, b, a);
   }
