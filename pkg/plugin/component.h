@@ -94,7 +94,13 @@ struct processState {
   framework::param::Parameter* find(uint32_t id) const;
 };
 
+}  // namespace plugin
+
+namespace plugin::cbridge {
 class componentWrapper;
+}  // namespace plugin::cbridge
+
+namespace plugin {
 
 class componentImpl final : public Component {
  public:
@@ -141,12 +147,12 @@ class componentImpl final : public Component {
 
   // Creation steps the bridge runs (in this order) before filing the instance.
   void attachPrograms(std::unique_ptr<factoryPrograms> programs);
-  void attachWrapper(componentWrapper* wrapper) { wrapper_ = wrapper; }
+  void attachWrapper(cbridge::componentWrapper* wrapper) { wrapper_ = wrapper; }
 
   Processor& processor() const { return *processor_; }
   // Null when the processor offers no factory programs.
   factoryPrograms* programs() const { return programs_.get(); }
-  componentWrapper* wrapper() const { return wrapper_; }
+  cbridge::componentWrapper* wrapper() const { return wrapper_; }
   HostCallObserver* hostCallObserver() const { return hostCallObserver_; }
   // Reports a host call that the bridge serves itself.
   void traceHostCall(std::string_view method, int64_t argument) const;
@@ -199,7 +205,7 @@ class componentImpl final : public Component {
   bool active_ = false;
   bool terminated_ = false;
   std::mutex mu_;
-  componentWrapper* wrapper_ = nullptr;
+  cbridge::componentWrapper* wrapper_ = nullptr;
 };
 
 // newComponent and, when the processor offers programs, newFactoryPrograms;

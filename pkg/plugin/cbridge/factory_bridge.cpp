@@ -48,6 +48,7 @@ void* createInstance(const char* cid) {
   if (auto* latency = dynamic_cast<LatencyChangeProcessor*>(processor.get())) {
     latency->SetLatencyChangeNotifier([w] { w->notifyLatencyChanged(); });
   }
+  w->component->attachWrapper(w);
   const uintptr_t id = registerComponent(std::move(wrapper));
   bridge::Component* handle = createComponent(id);
   if (handle == nullptr) {

@@ -100,11 +100,12 @@ TEST(InstanceRegistry, IDsCountFromOneAndAreNeverReused) {
   EXPECT_EQ(plugin::cbridge::getComponent(a), nullptr);
   EXPECT_EQ(plugin::cbridge::getComponent(0), nullptr);
   EXPECT_NE(plugin::cbridge::getComponent(third.id()), nullptr);
-  // Each entry knows its C object.
+  // Each entry knows its C object, and its instance knows the entry.
   for (const instance* i : {&second, &third}) {
     plugin::cbridge::componentWrapper* w = plugin::cbridge::getWrapper(i->id());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->handle, i->c);
+    EXPECT_EQ(w->component->wrapper(), w);
   }
 }
 
