@@ -135,44 +135,6 @@ errs::Result<Glyph> lockedGlyph(FT_Face face, char32_t c) {
   return g;
 }
 
-// One code point of UTF-8; a malformed byte is U+FFFD and advances by one.
-char32_t nextRune(std::string_view s, size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  int n = 0;
-  char32_t cp = 0, min = 0;
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  } else if ((b0 & 0xE0) == 0xC0) {
-    n = 1, cp = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    n = 2, cp = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    n = 3, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    ++i;
-    return 0xFFFD;
-  }
-  if (i + static_cast<size_t>(n) >= s.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  for (int k = 1; k <= n; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++i;
-    return 0xFFFD;
-  }
-  i += static_cast<size_t>(n) + 1;
-  return cp;
-}
-
 }  // namespace
 
 errs::Result<std::pair<int, int>> Metrics(bool bold, double size) {
@@ -196,7 +158,9 @@ errs::Result<int> Draw(std::span<uint8_t> mask, int stride, int rows, int x, int
       std::min(rows, stride > 0 ? static_cast<int>(mask.size() / static_cast<size_t>(stride)) : 0);
   int pen = x;
   for (size_t i = 0; i < text.size();) {
-    auto g = RenderGlyph(nextRune(text, i), bold, size);
+    size_t width = 1;
+    auto g = RenderGlyph(::text::DecodeUtf8(text, i, width), bold, size);
+    i += width;
     if (!g) return errs::Fail(g.error());
     const Rect b = g->Bounds;
     const int x0 = std::max(pen + b.MinX, 0), x1 = std::min(pen + b.MaxX, stride);

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <sha2.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <algorithm>
-#include <cctype>
 #include <string>
 #include <thread>
 #include <vector>

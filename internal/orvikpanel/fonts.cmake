@@ -1,5 +1,4 @@
 # The panel's PNG decoding, caption fonts and menu art.
-include(${PROJECT_SOURCE_DIR}/internal/fontstore/embed.cmake)
 find_package(PNG REQUIRED)
 target_sources(orvikpanel PRIVATE png.cpp captions.cpp)
 target_link_libraries(orvikpanel PUBLIC PNG::PNG fontstore text)

@@ -165,8 +165,6 @@ namespace {
 
 }  // namespace
 
-namespace internal {
-
 char32_t DecodeUtf8(std::string_view s, size_t i, size_t& width) {
   width = 1;
   const auto b0 = static_cast<unsigned char>(s[i]);
@@ -211,13 +209,11 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-}  // namespace internal
-
 std::u16string Utf8ToUtf16(std::string_view s) {
   std::u16string out;
   out.reserve(s.size());
   for (size_t i = 0, w = 0; i < s.size(); i += w) {
-    const char32_t cp = internal::DecodeUtf8(s, i, w);
+    const char32_t cp = DecodeUtf8(s, i, w);
     if (cp >= 0x10000) {
       const char32_t v = cp - 0x10000;
       out.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
@@ -240,7 +236,7 @@ std::string Utf16ToUtf8(std::u16string_view s) {
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
       cp = 0xFFFD;
     }
-    internal::AppendUtf8(out, cp);
+    AppendUtf8(out, cp);
   }
   return out;
 }

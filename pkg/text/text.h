@@ -45,11 +45,12 @@ std::string Utf16ToUtf8(std::u16string_view s);
 // Trims ASCII white space; see unicode.h for the Unicode forms.
 std::string TrimSpace(std::string_view s);
 
-namespace internal {
-// The code point at s[i] (U+FFFD when malformed); `width` gets its length in bytes.
+// The code point at s[i] (U+FFFD when malformed); `width` gets its length in
+// bytes (1 for a malformed byte).
 char32_t DecodeUtf8(std::string_view s, size_t i, size_t& width);
 void AppendUtf8(std::string& out, char32_t cp);
 
+namespace internal {
 inline void Append(std::string& out, std::string_view s) { out.append(s); }
 inline void Append(std::string& out, const char* s) { out.append(s); }
 inline void Append(std::string& out, const std::string& s) { out.append(s); }

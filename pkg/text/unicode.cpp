@@ -69,7 +69,7 @@ std::string_view TrimUnicodeSpace(std::string_view s) {
   size_t b = 0;
   while (b < s.size()) {
     size_t w;
-    if (!IsSpace(internal::DecodeUtf8(s, b, w))) break;
+    if (!IsSpace(DecodeUtf8(s, b, w))) break;
     b += w;
   }
   size_t e = s.size();
@@ -78,11 +78,11 @@ std::string_view TrimUnicodeSpace(std::string_view s) {
     size_t start = e - 1;
     while (start > b && e - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
     size_t w;
-    const char32_t c = internal::DecodeUtf8(s, start, w);
+    const char32_t c = DecodeUtf8(s, start, w);
     if (start + w != e) {
       // The tail is not one well-formed code point: its last byte stands alone.
       start = e - 1;
-      if (!IsSpace(internal::DecodeUtf8(s, start, w))) break;
+      if (!IsSpace(DecodeUtf8(s, start, w))) break;
     } else if (!IsSpace(c)) {
       break;
     }
@@ -95,8 +95,8 @@ bool EqualFold(std::string_view a, std::string_view b) {
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
     size_t wa, wb;
-    const char32_t ca = internal::DecodeUtf8(a, i, wa);
-    const char32_t cb = internal::DecodeUtf8(b, j, wb);
+    const char32_t ca = DecodeUtf8(a, i, wa);
+    const char32_t cb = DecodeUtf8(b, j, wb);
     if (ca != cb && FoldKey(ca) != FoldKey(cb)) return false;
     i += wa;
     j += wb;
@@ -109,8 +109,8 @@ std::string ToLower(std::string_view s) {
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
     size_t w;
-    const char32_t c = internal::DecodeUtf8(s, i, w);
-    internal::AppendUtf8(out, c < 0x80 ? (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) : Lookup(kLowerCase, c));
+    const char32_t c = DecodeUtf8(s, i, w);
+    AppendUtf8(out, c < 0x80 ? (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) : Lookup(kLowerCase, c));
     i += w;
   }
   return out;
@@ -120,7 +120,7 @@ std::string Quote(std::string_view s) {
   std::string out = "\"";
   for (size_t i = 0; i < s.size();) {
     size_t w;
-    const char32_t c = internal::DecodeUtf8(s, i, w);
+    const char32_t c = DecodeUtf8(s, i, w);
     if (c == kReplacement && w == 1) {
       out.append("\\x");
       AppendHex(out, static_cast<unsigned char>(s[i]), 2);

@@ -29,7 +29,10 @@ float dialPosition(double normalized) {
 }
 
 int dialFrame(waveshaperClass edition, double normalized) {
-  const float position = dialPosition(normalized);
+  float position = dialPosition(normalized);
+  // A value outside [0, 1] (or NaN) from the host side still names a frame of the strip.
+  if (!(position >= 0)) position = 0;
+  if (position > 1) position = 1;
   if (edition == 2 || edition == 3) {
     return static_cast<int>(std::nearbyint(64.0f * position));  // half to even
   }
@@ -204,8 +207,8 @@ vg::Context renderBitmap(const captionArt& captions, const dialArt& dials, waves
   if (width != editorWidth) ctx.SetImageFilter(vg::FilterBilinear);
   for (int i = 0; i < dialCount; ++i) {
     const auto [x, y] = dialOrigin(i);
-    const int frame =
-        frames[static_cast<size_t>(i)] < dialFrames ? frames[static_cast<size_t>(i)] : 0;
+    const int frame = frames[static_cast<size_t>(i)] < dialFrames ? frames[static_cast<size_t>(i)]
+                                                                  : dialFrames - 1;
     (void)ctx.GetDraw2D().TransformImageSimple(&dials.images[e][static_cast<size_t>(frame)], x, y,
                                                x + dialSize, y + dialSize);
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <vector>
 
 #include "internal/orvikpanel/png.h"
@@ -18,7 +19,16 @@ TEST(DialFrame, ValueToFrameTable) {
     int rounded;  // editions 2 and 3
   };
   const Case cases[] = {
-      {0.5, 32, 32}, {0, 0, 0}, {1, 64, 64}, {0.9, 53, 52}, {0.995, 64, 63}, {0.25, 24, 24},
+      {0.5, 32, 32},
+      {0, 0, 0},
+      {1, 64, 64},
+      {0.9, 53, 52},
+      {0.995, 64, 63},
+      {0.25, 24, 24},
+      // Out of range: still a frame of the strip.
+      {-0.5, 0, 0},
+      {1.5, 64, 64},
+      {std::nan(""), 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.legacy, dialFrame(0, c.value)) << c.value;

@@ -1,5 +1,4 @@
 # The editor: art generator, embedded art, painting and the X11 view.
-include(${PROJECT_SOURCE_DIR}/internal/fontstore/embed.cmake)
 find_package(PNG REQUIRED)
 find_package(ZLIB REQUIRED)
 set(TESSARAN_ART_DIR ${CMAKE_CURRENT_SOURCE_DIR}/art)
