@@ -28,6 +28,16 @@ enum Key : uint8_t {
   KeyInsert = 15,
   KeySpace = 16,
   KeyF1 = 17,
+  KeyF2 = 18,
+  KeyF3 = 19,
+  KeyF4 = 20,
+  KeyF5 = 21,
+  KeyF6 = 22,
+  KeyF7 = 23,
+  KeyF8 = 24,
+  KeyF9 = 25,
+  KeyF10 = 26,
+  KeyF11 = 27,
   KeyF12 = 28,
 };
 

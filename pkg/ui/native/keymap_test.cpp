@@ -123,12 +123,15 @@ TEST(Keymap, NamedKeys) {
     uint32_t k;
     Key key;
   } cases[] = {
-      {0x20, KeySpace},    {0xFE20, KeyBackTab},  {0xFF08, KeyBackspace}, {0xFF09, KeyTab},
-      {0xFF0D, KeyEnter},  {0xFF8D, KeyEnter},    {0xFF1B, KeyEscape},    {0xFF95, KeyHome},
-      {0xFF51, KeyLeft},   {0xFF98, KeyRight},    {0xFF52, KeyUp},        {0xFF99, KeyDown},
-      {0xFF55, KeyPageUp}, {0xFF9B, KeyPageDown}, {0xFF57, KeyEnd},       {0xFF9E, KeyInsert},
-      {0xFFFF, KeyDelete}, {0xFF9F, KeyDelete},   {0xFFBE, KeyF1},        {0xFFC9, KeyF12},
-      {0xFFCA, KeyNone},   {0x61, KeyNone},       {0, KeyNone},
+      {0x20, KeySpace},      {0xFE20, KeyBackTab},  {0xFF08, KeyBackspace}, {0xFF09, KeyTab},
+      {0xFF0D, KeyEnter},    {0xFF8D, KeyEnter},    {0xFF1B, KeyEscape},    {0xFF95, KeyHome},
+      {0xFF51, KeyLeft},     {0xFF98, KeyRight},    {0xFF52, KeyUp},        {0xFF99, KeyDown},
+      {0xFF55, KeyPageUp},   {0xFF9B, KeyPageDown}, {0xFF57, KeyEnd},       {0xFF9E, KeyInsert},
+      {0xFFFF, KeyDelete},   {0xFF9F, KeyDelete},   {0xFFBE, KeyF1},        {0xFFBF, KeyF2},
+      {0xFFC8, KeyF11},      {0xFFC9, KeyF12},      {0xFF50, KeyHome},      {0xFF96, KeyLeft},
+      {0xFF53, KeyRight},    {0xFF97, KeyUp},       {0xFF54, KeyDown},      {0xFF9A, KeyPageUp},
+      {0xFF56, KeyPageDown}, {0xFF9C, KeyEnd},      {0xFF63, KeyInsert},    {0xFFCA, KeyNone},
+      {0x61, KeyNone},       {0, KeyNone},
   };
   for (const Case& c : cases) EXPECT_EQ(keysymKey(c.k), c.key) << std::hex << c.k;
 }

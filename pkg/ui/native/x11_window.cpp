@@ -18,6 +18,18 @@ constexpr uint8_t kTrueColor = 4;
 constexpr uint32_t kAtomWMName = 39;
 constexpr uint32_t kXEmbedMapped = 1;
 
+// The visual `id` among the screen's visuals of `depth`; none when absent.
+const x11::VisualInfo* findVisual(const x11::ScreenInfo& screen, uint32_t id, uint8_t depth) {
+  const x11::VisualInfo* found = nullptr;
+  for (const x11::DepthInfo& di : screen.depths) {
+    if (di.depth != depth) continue;
+    for (const x11::VisualInfo& v : di.visuals) {
+      if (v.id == id) found = &v;
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
 std::vector<std::pair<int, int>> bands(int maxRows, size_t stride, int y0, int y1) {
@@ -97,16 +109,9 @@ errs::Error x11Window::openChild(uint32_t parent, const Options& options) {
   if (screen == setup.screens.end()) return ErrNoScreen;
   d->screen = *screen;
 
-  // findVisual: the parent's visual among the screen's visuals of its depth.
   const uint32_t visualID = (*attrs)->visual;
   const uint8_t depth = (*geom)->depth;
-  const x11::VisualInfo* found = nullptr;
-  for (const x11::DepthInfo& di : d->screen.depths) {
-    if (di.depth != depth) continue;
-    for (const x11::VisualInfo& v : di.visuals) {
-      if (v.id == visualID) found = &v;
-    }
-  }
+  const x11::VisualInfo* found = findVisual(d->screen, visualID, depth);
   if (!found) return ErrNoVisual;
   if (found->visualClass != kTrueColor) return ErrNotTrueColor;
   d->visual = pixfmt::Visual{};

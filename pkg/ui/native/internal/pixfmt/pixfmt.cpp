@@ -1,6 +1,7 @@
 #include "pkg/ui/native/internal/pixfmt/pixfmt.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace ui::native::pixfmt {
@@ -35,9 +36,9 @@ namespace {
 
 // Column map: source column of each destination column. Small widths stay
 // on the stack.
-class SampleMap {
+class sampleMap {
  public:
-  SampleMap(int srcWidth, int width) {
+  sampleMap(int srcWidth, int width) {
     size_t* xs = small_.data();
     if (static_cast<size_t>(width) > small_.size()) {
       big_.resize(width);
@@ -55,6 +56,30 @@ class SampleMap {
   std::array<size_t, 4> small_{};
   std::vector<size_t> big_;
   const size_t* xs_ = nullptr;
+};
+
+// The source row that destination row y of a `height`-row frame shows.
+const uint8_t* sourceRow(const Image& src, int y, int height) {
+  const int srcHeight = src.Bounds.Dy();
+  const size_t sy = height == srcHeight
+                        ? static_cast<size_t>(y)
+                        : static_cast<size_t>(static_cast<int64_t>(y) * srcHeight / height);
+  return src.Pix.data() + sy * static_cast<size_t>(src.Stride);
+}
+
+// Pixel's value of each channel byte, the opaque bits in the red table.
+struct ChannelTables {
+  explicit ChannelTables(const Visual& v) {
+    const uint32_t opaque = v.Opaque();
+    for (int i = 0; i < 256; i++) {
+      const uint8_t b = static_cast<uint8_t>(i);
+      t[0][i] = opaque | Channel(v.Red, b);
+      t[1][i] = Channel(v.Green, b);
+      t[2][i] = Channel(v.Bl, b);
+    }
+  }
+  const std::array<uint32_t, 256>& operator[](int c) const { return t[c]; }
+  std::array<std::array<uint32_t, 256>, 3> t;
 };
 
 }  // namespace
@@ -81,15 +106,15 @@ errs::Error Visual::Convert(std::span<uint8_t> dst, const Image& src, int width,
     return ErrSource;
   }
 
-  const SampleMap xs(srcWidth, width);
+  const sampleMap xs(srcWidth, width);
   const bool fast = Fast();
+  // The general path looks each channel up, so its pixel loop divides nothing.
+  std::optional<ChannelTables> channels;
+  if (!fast) channels.emplace(*this);
   const uint8_t alpha = static_cast<uint8_t>(Opaque() >> 24);
   const int bytes = BitsPerPixel / 8;
   for (int y = y0; y < y1; y++) {
-    const size_t sy = height == srcHeight
-                          ? static_cast<size_t>(y)
-                          : static_cast<size_t>(static_cast<int64_t>(y) * srcHeight / height);
-    const uint8_t* row = src.Pix.data() + sy * static_cast<size_t>(src.Stride);
+    const uint8_t* row = sourceRow(src, y, height);
     uint8_t* out = dst.data() + static_cast<size_t>(y) * stride;
     if (fast) {
       for (int x = 0; x < width; x++) {
@@ -104,7 +129,7 @@ errs::Error Visual::Convert(std::span<uint8_t> dst, const Image& src, int width,
     }
     for (int x = 0; x < width; x++) {
       const uint8_t* p = row + xs[x] * 4;
-      const uint32_t v = Pixel(p[0], p[1], p[2]);
+      const uint32_t v = (*channels)[0][p[0]] | (*channels)[1][p[1]] | (*channels)[2][p[2]];
       for (int i = 0; i < bytes; i++) {
         const int shift = 8 * (MSBFirst ? bytes - 1 - i : i);
         out[i] = static_cast<uint8_t>(v >> shift);

@@ -108,6 +108,45 @@ TEST(Pixfmt, SlowAndFastPathsAgree) {
   }
 }
 
+// Every channel value of every layout the general path serves is written as
+// Pixel gives it, in the visual's byte order.
+TEST(Pixfmt, GeneralPathWritesPixelOfEachSourcePixel) {
+  const Visual cases[] = {
+      kRGB565,
+      {16, 16, 32, true, 0xF800, 0x7E0, 0x1F},
+      {8, 8, 32, false, 0xE0, 0x1C, 0x3},
+      {15, 16, 32, false, 0x7C00, 0x3E0, 0x1F},
+      {24, 24, 32, true, 0xFF0000, 0xFF00, 0xFF},
+      {30, 32, 32, false, 0x3FF00000, 0xFFC00, 0x3FF},
+      {32, 32, 32, false, 0xFF, 0xFF00, 0xFF0000},  // BGR, alpha in the top byte
+      {32, 32, 32, true, 0xFF0000, 0xFF00, 0xFF},
+  };
+  std::vector<uint8_t> src(256 * 4);
+  for (int i = 0; i < 256; i++) {
+    src[i * 4] = static_cast<uint8_t>(i);
+    src[i * 4 + 1] = static_cast<uint8_t>(i + 85);
+    src[i * 4 + 2] = static_cast<uint8_t>(i + 170);
+    src[i * 4 + 3] = static_cast<uint8_t>(i * 3);
+  }
+  const Image img{src, 256 * 4, {0, 0, 256, 1}};
+  for (const Visual& v : cases) {
+    ASSERT_FALSE(v.Fast());
+    std::vector<uint8_t> dst(v.Stride(256));
+    ASSERT_FALSE(v.Convert(dst, img, 256, 1, 0, 1));
+    const int bytes = v.BitsPerPixel / 8;
+    for (int i = 0; i < 256; i++) {
+      uint32_t got = 0;
+      for (int k = 0; k < bytes; k++) {
+        const int shift = 8 * (v.MSBFirst ? bytes - 1 - k : k);
+        got |= static_cast<uint32_t>(dst[i * bytes + k]) << shift;
+      }
+      const uint32_t want = v.Pixel(src[i * 4], src[i * 4 + 1], src[i * 4 + 2]);
+      const uint32_t kept = bytes == 4 ? ~0u : (1u << (8 * bytes)) - 1;
+      ASSERT_EQ(got, want & kept) << "depth " << int(v.Depth) << " pixel " << i;
+    }
+  }
+}
+
 TEST(Pixfmt, DoubleSizeRepeatsEachPixelInABlock) {
   const Frame f(344, 296);
   const int w = 688, h = 592;
