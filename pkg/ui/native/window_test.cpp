@@ -570,6 +570,45 @@ TEST_F(NativeWindow, ClipboardIsServed) {
   EXPECT_EQ(sel.Convert(*o, host().Atom("image/png")).type, 0u);
 }
 
+TEST_F(NativeWindow, LosingTheClipboardDropsTheOfferedText) {
+  auto o = OpenEditor();
+  ASSERT_TRUE(o);
+  HostSelection sel(host());
+  ASSERT_FALSE(o->window->SetClipboardText("abc"));
+  ASSERT_TRUE(PollUntil([&] {
+    auto r = host().conn().Await(xcb_get_selection_owner_reply,
+                                 xcb_get_selection_owner(host().conn().X(), sel.clipboard));
+    return r && (*r)->owner == o->child;
+  }));
+  const auto offered = sel.Convert(*o, sel.utf8);
+  EXPECT_EQ(std::string(offered.bytes.begin(), offered.bytes.end()), "abc");
+
+  // The host takes the selection; the window hears SelectionClear.
+  xcb_set_selection_owner(host().conn().X(), sel.window, sel.clipboard, XCB_CURRENT_TIME);
+  host().Sync();
+  o->Drain();
+  // A request that still names the window as owner is answered with nothing.
+  xcb_selection_request_event_t r{};
+  r.response_type = XCB_SELECTION_REQUEST;
+  r.owner = o->child;
+  r.requestor = sel.window;
+  r.selection = sel.clipboard;
+  r.target = sel.utf8;
+  r.property = sel.prop;
+  host().SendEvent(o->child, 0, &r);
+  x11::Ptr<xcb_generic_event_t> ev;
+  ASSERT_TRUE(PollUntil([&] {
+    o->window->Pump(16);
+    ev = host().WaitEvent(
+        [](const xcb_generic_event_t& e) {
+          return (e.response_type & 0x7F) == XCB_SELECTION_NOTIFY;
+        },
+        std::chrono::milliseconds(5));
+    return ev != nullptr;
+  }));
+  EXPECT_EQ(reinterpret_cast<const xcb_selection_notify_event_t*>(ev.get())->property, XCB_NONE);
+}
+
 // Plays the clipboard owner for one request: answers with `text` typed as
 // asked (or as `type` when set) unless `refuse` matches the asked target.
 bool AnswerRequest(Host& h, uint32_t refuse, const std::string& text, uint32_t type = 0) {

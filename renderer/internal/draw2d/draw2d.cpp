@@ -4,6 +4,7 @@
 
 #include "renderer/internal/basics/math.h"
 #include "renderer/internal/conv/conv_transform.h"
+#include "renderer/internal/draw2d/image_fast_path.h"
 #include "renderer/internal/renderer/scanline/render_scanlines.h"
 #include "renderer/internal/span/span_image_filter.h"
 
@@ -326,6 +327,12 @@ void Draw2D::renderImageWith(Ren& ren, const Image& img, const transform::TransA
     return;
   }
   Base base(&source, &interp, nullptr);
+  if constexpr (std::is_same_v<Ren, baseRendererAdapter<PixFmtPre, Color>>) {
+    if (renderImageFast(rasterizer_, scanline_, ren, *pixfmtPre_, spanAllocator_, base, mtx, img,
+                        imageBlendMode_, imageBlendColor_)) {
+      return;
+    }
+  }
   span::SpanImageFilterRGBABilinear<imagePixelFormat, Interp> sample(&base);
   run(sample);
 }
