@@ -16,6 +16,32 @@ std::span<const uint8_t> windowChoicesPNG() {
   return {windowChoicesPNGData, windowChoicesPNGDataSize};
 }
 
+const std::vector<std::string>& WindowChoiceNames() {
+  static const std::vector<std::string> names = {
+      "Rectangle",
+      "Triangle",
+      "Hanning",
+      "Hamming",
+      "Blackman",
+      "Lanczos",
+      "Exact Blackman",
+      "Blackman-Harris 3-Term",
+      "Blackman-Harris 4-Term",
+      "Blackman-Nutall",
+      "Lawrey 5-Term",
+      "Lawrey 6-Term",
+      "Burgess Opt [59 dB]",
+      "Burgess Opt [71 dB]",
+      "Nutall CTD",
+      "Nutall CFD",
+      "Flat Top",
+      "Albrecht",
+      "Pacman",
+      "Gauss",
+      "Kaiser-Bessel"};
+  return names;
+}
+
 namespace {
 
 const std::vector<uint8_t>& glyphSet() {
@@ -33,40 +59,18 @@ const std::vector<uint8_t>& glyphSet() {
 }
 
 const std::array<std::vector<std::string>, 3>& chunkTexts() {
-  static const std::array<std::vector<std::string>, 3> texts = {{
-      {"Rectangle",
-       "Triangle",
-       "Hanning",
-       "Hamming",
-       "Blackman",
-       "Lanczos",
-       "Exact Blackman",
-       "Blackman-Harris 3-Term",
-       "Blackman-Harris 4-Term",
-       "Blackman-Nutall",
-       "Lawrey 5-Term",
-       "Lawrey 6-Term",
-       "Burgess Opt [59 dB]",
-       "Burgess Opt [71 dB]",
-       "Nutall CTD",
-       "Nutall CFD",
-       "Flat Top",
-       "Albrecht",
-       "Pacman",
-       "Gauss",
-       "Kaiser-Bessel",
-       "64",
-       "128",
-       "256",
-       "512",
-       "1024",
-       "2048",
-       "4096",
-       "8192"},
+  static const std::array<std::vector<std::string>, 3> texts = [] {
+    std::vector<std::string> first = WindowChoiceNames();
+    for (const char* size : {"64", "128", "256", "512", "1024", "2048", "4096", "8192"}) {
+      first.emplace_back(size);
+    }
+    return std::array<std::vector<std::string>, 3>{{
+      first,
       {" dB", "  : 1", " ms", "\x20\xB5s"},
       {"Offset", "Ratio", "Knee", "Attack", "Release",
        "Window Function:", "FFT Size:", "Capture Noise Profile", "Threshold", "FFT Order"},
-  }};
+    }};
+  }();
   return texts;
 }
 

@@ -62,6 +62,8 @@ struct Menu {
 };
 
 errs::Result<Menu> DecodeMenu(std::span<const uint8_t> png);
+// The window functions' names, in menu order.
+const std::vector<std::string>& WindowChoiceNames();
 // The embedded window-function menu.
 std::span<const uint8_t> windowChoicesPNG();
 const errs::Result<Menu>& WindowChoicesMenu();

@@ -6,7 +6,7 @@ set(TESSARAN_MENU_ART_DIR ${PROJECT_SOURCE_DIR}/internal/orvikpanel/art)
 
 # The generator of the committed art; `cmake --build . --target tessaran_art`
 # redraws the files in the source tree.
-zelmor_library(tessaran_artgen SOURCES art/artgen.cpp DEPS fontstore text errs PNG::PNG ZLIB::ZLIB)
+zelmor_library(tessaran_artgen SOURCES art/artgen.cpp DEPS orvikpanel fontstore text errs PNG::PNG ZLIB::ZLIB)
 add_executable(tessaran_artgen_cli art/artgen_main.cpp)
 set_target_properties(tessaran_artgen_cli PROPERTIES OUTPUT_NAME tessaran_artgen)
 target_link_libraries(tessaran_artgen_cli PRIVATE tessaran_artgen)

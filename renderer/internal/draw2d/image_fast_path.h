@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -24,8 +25,10 @@ namespace vg::draw2d {
 static_assert(sizeof(Color) == 4 && alignof(Color) == 1);
 
 // Bilinear colours of SpanImageFilterRGBABilinear over an edge-clamping
-// image whose rows all hold their pixels. A span whose source row changes
-// along it goes through the per-pixel sampler.
+// image whose rows all hold their pixels, for an interpolator over a
+// transform. The span's ends are mapped as the interpolator's Begin maps
+// them and its integer stepping is replayed; a span whose source row changes
+// along it goes through the interpolator and the per-pixel sampler.
 template <typename Interpolator>
 class bilinearRowsGenerator {
  public:
@@ -46,28 +49,27 @@ class bilinearRowsGenerator {
     const std::span<Color> out = colors.first(std::min(static_cast<size_t>(length), colors.size()));
     const int n = static_cast<int>(out.size());
     const int dx = base_->FilterDxInt(), dy = base_->FilterDyInt();
-    // A copy keeps the stepping in registers; the next span begins afresh.
-    Interpolator in = base_->BeginSpan(out, x, y);
-    xs_.resize(out.size());
-    int cx = 0, cy = 0;
-    in.Coordinates(&cx, &cy);
-    const int cy0 = cy;
-    bool flat = true;
-    for (int i = 0; i < n; ++i) {
-      in.Coordinates(&cx, &cy);
-      xs_[static_cast<size_t>(i)] = cx - dx;
-      flat = flat && cy == cy0;
-      in.Next();
-    }
-    if (!flat) {
+    const Interpolator& in = *base_->GetInterpolator();
+    const double scale = 1 << in.SubpixelShift();
+    const double sx = x + base_->FilterDxDbl(), sy = y + base_->FilterDyDbl();
+    double tx = sx, ty = sy;
+    in.Transformer()->Transform(&tx, &ty);
+    const int x1 = span::internal::IRound(tx * scale), y1 = span::internal::IRound(ty * scale);
+    tx = sx + n;
+    ty = sy;
+    in.Transformer()->Transform(&tx, &ty);
+    const int x2 = span::internal::IRound(tx * scale), y2 = span::internal::IRound(ty * scale);
+    if (y1 != y2) {
       Interpolator& again = base_->BeginSpan(out, x, y);
       imagePixelFormat& src = base_->GetSource();
-      span::internal::SampleSpan(again, out, [&](int sx, int sy) {
-        return span::internal::Bilinear(src, sx - dx, sy - dy);
+      span::internal::SampleSpan(again, out, [&](int px, int py) {
+        return span::internal::Bilinear(src, px - dx, py - dy);
       });
       return;
     }
-    const int yh = cy0 - dy;
+    xs_.resize(out.size());
+    stepX(x1 - dx, x2 - dx, n);
+    const int yh = y1 - dy;
     const int last = static_cast<int>(rows_.size()) - 1;
     const uint8_t* top = rows_[static_cast<size_t>(std::clamp(yh >> 8, 0, last))];
     const uint8_t* bottom = rows_[static_cast<size_t>(std::clamp((yh >> 8) + 1, 0, last))];
@@ -76,6 +78,33 @@ class bilinearRowsGenerator {
   }
 
  private:
+  // The steps of Dda2LineInterpolator from a to b in n pixels: a linear run
+  // when n divides b - a, else its carry loop without branches.
+  void stepX(int a, int b, int n) {
+    int lft = (b - a) / n, rem = (b - a) % n, mod = rem;
+    if (mod <= 0) {
+      mod += n;
+      rem += n;
+      lft -= 1;
+    }
+    mod -= n;
+    int32_t* xs = xs_.data();
+    if (rem == n) {
+      const int step = lft + 1;
+      for (int i = 0; i < n; ++i) xs[i] = a + i * step;
+      return;
+    }
+    int v = a;
+    for (int i = 0; i < n; ++i) {
+      xs[i] = v;
+      mod += rem;
+      v += lft;
+      const int carry = mod > 0 ? 1 : 0;
+      mod -= carry * n;
+      v += carry;
+    }
+  }
+
   Base* base_;
   std::vector<const uint8_t*> rows_;
   int width_;
@@ -160,7 +189,29 @@ bool renderImageFast(Rasterizer& ras, Scanline& sl, premulImageRenderer::Adapter
   }
   bilinearRowsGenerator<Interpolator> gen(&base, std::move(rows), w, kernels);
   premulImageRenderer out(ren, pf, kernels);
-  renderer::scanline::RenderScanlinesAA(ras, sl, out, alloc, gen);
+  if constexpr (requires { sl.Begin(); }) {
+    // The render loop's span handling, with a colour buffer that is not
+    // cleared first: every colour is generated.
+    if (!ras.RewindScanlines()) return true;
+    sl.Reset(ras.MinX(), ras.MaxX());
+    std::vector<Color> colors;
+    while (ras.SweepScanline(sl)) {
+      const int y = sl.Y();
+      for (const auto& s : sl.Begin()) {
+        if (s.Covers.empty()) continue;
+        const int64_t want = s.Len < 0 ? -static_cast<int64_t>(s.Len) : s.Len;
+        const int n = static_cast<int>(std::min<int64_t>(want, INT32_MAX));
+        if (n <= 0) continue;
+        colors.resize(static_cast<size_t>(n));
+        gen.Generate(colors, s.X, y, n);
+        out.BlendColorHspan(s.X, y, n, colors,
+                            s.Len < 0 ? renderer::Covers() : renderer::Covers(s.Covers),
+                            s.Covers[0]);
+      }
+    }
+  } else {
+    renderer::scanline::RenderScanlinesAA(ras, sl, out, alloc, gen);
+  }
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "plugins/distortion/tessaran/art/artgen.h"
 
+#include "internal/orvikpanel/captions.h"
+
 #include <png.h>
 #include <zlib.h>
 
@@ -170,29 +172,7 @@ std::vector<uint8_t> LegacyDialStrip() {
   });
 }
 
-std::vector<std::string> WindowChoiceNames() {
-  return {"Rectangle",
-          "Triangle",
-          "Hanning",
-          "Hamming",
-          "Blackman",
-          "Lanczos",
-          "Exact Blackman",
-          "Blackman-Harris 3-Term",
-          "Blackman-Harris 4-Term",
-          "Blackman-Nutall",
-          "Lawrey 5-Term",
-          "Lawrey 6-Term",
-          "Burgess Opt [59 dB]",
-          "Burgess Opt [71 dB]",
-          "Nutall CTD",
-          "Nutall CFD",
-          "Flat Top",
-          "Albrecht",
-          "Pacman",
-          "Gauss",
-          "Kaiser-Bessel"};
-}
+std::vector<std::string> WindowChoiceNames() { return orvikpanel::WindowChoiceNames(); }
 
 // The first letter or digit of each name not taken by an earlier name
 // (case-insensitive); the first character when every one is taken.
