@@ -1,14 +1,15 @@
 // The facade's route for bilinear images under a pure scale and translation
-// drawn source-over on the premultiplied pixel format: the rows kernels of
+// drawn source-over on the premultiplied pixel format: the row kernels of
 // imagespan in place of the per-pixel sampler and the per-pixel blend. Same
 // bytes as the general route; anything else is left to it.
 #pragma once
 
 #include <algorithm>
-#include <climits>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "renderer/internal/draw2d/base_renderer_adapter.h"
@@ -28,7 +29,8 @@ static_assert(sizeof(Color) == 4 && alignof(Color) == 1);
 // image whose rows all hold their pixels, for an interpolator over a
 // transform. The span's ends are mapped as the interpolator's Begin maps
 // them and its integer stepping is replayed; a span whose source row changes
-// along it goes through the interpolator and the per-pixel sampler.
+// along it goes through the interpolator and the per-pixel sampler. The
+// sums across a source row are kept for the next spans with the same ends.
 template <typename Interpolator>
 class bilinearRowsGenerator {
  public:
@@ -36,11 +38,7 @@ class bilinearRowsGenerator {
 
   bilinearRowsGenerator(Base* base, std::vector<const uint8_t*> rows, int width,
                         const imagespan::Kernels* kernels)
-      : base_(base),
-        rows_(std::move(rows)),
-        width_(width),
-        kernels_(kernels),
-        cols_(static_cast<size_t>(4 * width)) {}
+      : base_(base), rows_(std::move(rows)), width_(width), kernels_(kernels) {}
 
   void Prepare() {}
 
@@ -67,17 +65,42 @@ class bilinearRowsGenerator {
       });
       return;
     }
-    xs_.resize(out.size());
-    stepX(x1 - dx, x2 - dx, n);
+    if (x1 != keyX1_ || x2 != keyX2_ || n != keyN_) {
+      keyX1_ = x1;
+      keyX2_ = x2;
+      keyN_ = n;
+      xs_.resize(out.size());
+      stepX(x1 - dx, x2 - dx, n);
+      for (rowSums& r : sums_) {
+        r.row = -1;
+        r.h.resize(4 * out.size());
+      }
+    }
     const int yh = y1 - dy;
     const int last = static_cast<int>(rows_.size()) - 1;
-    const uint8_t* top = rows_[static_cast<size_t>(std::clamp(yh >> 8, 0, last))];
-    const uint8_t* bottom = rows_[static_cast<size_t>(std::clamp((yh >> 8) + 1, 0, last))];
-    kernels_->bilinearRow(reinterpret_cast<uint8_t*>(out.data()), xs_.data(), n, top, bottom,
-                          width_, yh & 255, cols_.data());
+    const int top = std::clamp(yh >> 8, 0, last), bottom = std::clamp((yh >> 8) + 1, 0, last);
+    const uint16_t* ht = sumsOf(top, bottom);
+    const uint16_t* hb = sumsOf(bottom, top);
+    kernels_->verticalRow(reinterpret_cast<uint8_t*>(out.data()), ht, hb, n, yh & 255);
   }
 
  private:
+  struct rowSums {
+    int row = -1;
+    std::vector<uint16_t> h;
+  };
+
+  // The sums across source row r, made in a slot that does not hold row keep.
+  const uint16_t* sumsOf(int r, int keep) {
+    for (rowSums& s : sums_) {
+      if (s.row == r) return s.h.data();
+    }
+    rowSums& s = sums_[0].row == keep ? sums_[1] : sums_[0];
+    s.row = r;
+    kernels_->horizontalRow(s.h.data(), xs_.data(), keyN_, rows_[static_cast<size_t>(r)], width_);
+    return s.h.data();
+  }
+
   // The steps of Dda2LineInterpolator from a to b in n pixels: a linear run
   // when n divides b - a, else its carry loop without branches.
   void stepX(int a, int b, int n) {
@@ -91,7 +114,8 @@ class bilinearRowsGenerator {
     int32_t* xs = xs_.data();
     if (rem == n) {
       const int step = lft + 1;
-      for (int i = 0; i < n; ++i) xs[i] = a + i * step;
+      int v = a;
+      for (int i = 0; i < n; ++i, v += step) xs[i] = v;
       return;
     }
     int v = a;
@@ -109,8 +133,10 @@ class bilinearRowsGenerator {
   std::vector<const uint8_t*> rows_;
   int width_;
   const imagespan::Kernels* kernels_;
-  std::vector<uint16_t> cols_;
+  // The ends and length the positions and sums belong to.
+  int keyX1_ = 0, keyX2_ = 0, keyN_ = -1;
   std::vector<int32_t> xs_;
+  std::array<rowSums, 2> sums_;
 };
 
 // The clipping of the base renderer, then the span blend kernel on the

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
 
 #include "renderer/internal/draw2d/draw2d.h"
+#include "renderer/internal/draw2d/image_fast_path.h"
 #include "renderer/internal/imagespan/imagespan.h"
 #include "renderer/internal/simd/simd.h"
 
@@ -126,6 +128,54 @@ TEST(ImageFastPath, RandomScaledImagesAreByteIdentical) {
       // A second image over the first blends onto drawn pixels.
       ASSERT_FALSE(d.TransformImageSimple(&img, dy1, dx1, dy1 + (dx2 - dx1) / 2, dx1 + dy2 - dy1));
     });
+  }
+}
+
+// The generator alone against the bilinear filter, on spans in any order,
+// repeated and not, over transforms with and without a vertical shear.
+TEST(ImageFastPath, GeneratorMatchesTheBilinearFilterOnAnySpans) {
+  using Interp = span::SpanInterpolatorLinear<transform::TransAffine>;
+  using Base = span::SpanImageFilter<imagePixelFormat, Interp>;
+  std::mt19937 rng(99);
+  auto uni = [&rng](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+  };
+  for (const imagespan::Kernels* k : Supported()) {
+    SCOPED_TRACE(k->name);
+    for (int trial = 0; trial < 60; ++trial) {
+      const int iw = 1 + static_cast<int>(rng() % 30), ih = 1 + static_cast<int>(rng() % 30);
+      std::vector<uint8_t> px(4 * static_cast<size_t>(iw) * static_cast<size_t>(ih));
+      for (auto& b : px) b = static_cast<uint8_t>(rng());
+      const Image img(px, iw, ih, 4 * iw);
+      const double sx = (rng() % 2 ? 1 : -1) * uni(0.05, 3);
+      const double sy = (rng() % 2 ? 1 : -1) * uni(0.05, 3);
+      const double shy = trial % 4 == 3 ? uni(-0.2, 0.2) : 0.0;
+      const transform::TransAffine mtx(sx, shy, 0, sy, uni(-40, 40), uni(-40, 40));
+      Interp interp(&mtx, span::defaultSubpixelShift);
+      imagePixelFormat source(&img);
+      Base base(&source, &interp, nullptr);
+      span::SpanImageFilterRGBABilinear<imagePixelFormat, Interp> reference(&base);
+      std::vector<const uint8_t*> rows;
+      for (int y = 0; y < ih; ++y) rows.push_back(source.RowPtr(y).data());
+      bilinearRowsGenerator<Interp> gen(&base, rows, iw, k);
+      int x = 0, y = 0, len = 1;
+      for (int s = 0; s < 80; ++s) {
+        switch (rng() % 3) {
+          case 0:  // a new span anywhere
+            x = static_cast<int>(rng() % 300) - 100;
+            y = static_cast<int>(rng() % 300) - 100;
+            len = 1 + static_cast<int>(rng() % 200);
+            break;
+          case 1: ++y; break;  // the next row, same ends
+          default: break;      // the same span again
+        }
+        std::vector<Color> want(static_cast<size_t>(len)), got(want.size());
+        reference.Generate(want, x, y);
+        gen.Generate(got, x, y, len);
+        ASSERT_EQ(0, std::memcmp(want.data(), got.data(), 4 * want.size()))
+            << "trial " << trial << " span " << s << " at " << x << ", " << y << " len " << len;
+      }
+    }
   }
 }
 

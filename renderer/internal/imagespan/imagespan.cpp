@@ -6,8 +6,10 @@
 
 namespace vg::imagespan {
 
-constinit const Kernels genericKernels = {"generic", bilinearRowGeneric, blendPremulSpanGeneric};
-constinit const Kernels avx2Kernels = {"avx2", bilinearRowAVX2, blendPremulSpanAVX2};
+constinit const Kernels genericKernels = {"generic", horizontalRowGeneric, verticalRowGeneric,
+                                          blendPremulSpanGeneric};
+constinit const Kernels avx2Kernels = {"avx2", horizontalRowAVX2, verticalRowAVX2,
+                                       blendPremulSpanAVX2};
 
 namespace {
 

@@ -37,7 +37,7 @@ void bilinearReference(uint8_t* out, const int32_t* xs, int n, const uint8_t* to
   }
 }
 
-TEST(BilinearRow, MatchesTheWeightedSumOnEveryTable) {
+TEST(BilinearRows, MatchTheWeightedSumOnEveryTable) {
   std::mt19937 rng(7);
   for (const Kernels* k : Supported()) {
     SCOPED_TRACE(k->name);
@@ -57,10 +57,35 @@ TEST(BilinearRow, MatchesTheWeightedSumOnEveryTable) {
       }
       const int fy = static_cast<int>(rng() % 256);
       std::vector<uint8_t> want(4 * static_cast<size_t>(n)), got(want.size(), 0xCD);
-      std::vector<uint16_t> cols(4 * static_cast<size_t>(width));
+      std::vector<uint16_t> ht(4 * static_cast<size_t>(n)), hb(ht.size());
       bilinearReference(want.data(), xs.data(), n, top.data(), bottom.data(), width, fy);
-      k->bilinearRow(got.data(), xs.data(), n, top.data(), bottom.data(), width, fy, cols.data());
+      k->horizontalRow(ht.data(), xs.data(), n, top.data(), width);
+      k->horizontalRow(hb.data(), xs.data(), n, bottom.data(), width);
+      k->verticalRow(got.data(), ht.data(), hb.data(), n, fy);
       ASSERT_EQ(got, want) << "trial " << trial;
+    }
+  }
+}
+
+// Any pair of row sums (0..255 x 256) at every fraction.
+TEST(VerticalRow, MatchesTheRoundedSumOnEveryTable) {
+  std::mt19937 rng(5);
+  for (const Kernels* k : Supported()) {
+    SCOPED_TRACE(k->name);
+    for (int fy = 0; fy < 256; ++fy) {
+      const int n = 1 + static_cast<int>(rng() % 64);
+      std::vector<uint16_t> t(4 * static_cast<size_t>(n)), b(t.size());
+      for (size_t j = 0; j < t.size(); ++j) {
+        t[j] = static_cast<uint16_t>(j % 7 == 0 ? 65280 : rng() % 65281);
+        b[j] = static_cast<uint16_t>(j % 5 == 0 ? 65280 : rng() % 65281);
+      }
+      std::vector<uint8_t> want(t.size()), got(t.size(), 0xCD);
+      const uint32_t wt = 256 - static_cast<uint32_t>(fy), wb = static_cast<uint32_t>(fy);
+      for (size_t j = 0; j < t.size(); ++j) {
+        want[j] = static_cast<uint8_t>((wt * t[j] + wb * b[j] + 0x8000) >> 16);
+      }
+      k->verticalRow(got.data(), t.data(), b.data(), n, fy);
+      ASSERT_EQ(got, want) << "fy " << fy;
     }
   }
 }
@@ -102,7 +127,7 @@ TEST(BlendPremulSpan, MatchesTheColourSpanKernelOnEveryTable) {
   }
 }
 
-TEST(Kernels, ChosenTableRunsHere) {
+TEST(ImageKernels, ChosenTableRunsHere) {
   const Kernels& k = SelectKernels();
   if (k.name == "avx2") {
     EXPECT_TRUE(simd::DetectFeatures().HasAVX2);

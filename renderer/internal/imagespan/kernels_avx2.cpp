@@ -1,7 +1,6 @@
 #include <immintrin.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include "renderer/internal/imagespan/imagespan.h"
@@ -9,13 +8,10 @@
 namespace vg::imagespan {
 namespace {
 
-__attribute__((target("avx2"))) inline __m128i load64(const void* p) {
-  return _mm_loadl_epi64(static_cast<const __m128i*>(p));
-}
-
-// Two pixels' 4 x 16-bit values, one pixel per 128-bit half, widened to 32 bits.
-__attribute__((target("avx2"))) inline __m256i pair(const uint16_t* p, const uint16_t* q) {
-  return _mm256_cvtepu16_epi32(_mm_unpacklo_epi64(load64(p), load64(q)));
+__attribute__((target("avx2"))) inline int32_t load32(const uint8_t* p) {
+  int32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
 }
 
 // a x 255 / 255 rounded, per 16-bit lane holding a byte product.
@@ -34,78 +30,78 @@ __attribute__((target("avx2"))) inline __m256i mul8(__m256i a, __m256i b) {
   return _mm256_packus_epi16(lo, hi);
 }
 
+// ((256 - fy) t + fy b + 0x8000) >> 16 for 16 sums: the two products as
+// high and low halves, the low halves' carry and rounding added to the high.
+__attribute__((target("avx2"))) inline __m256i lerpRows(__m256i t, __m256i b, __m256i wt,
+                                                       __m256i wb) {
+  const __m256i loP = _mm256_mullo_epi16(t, wt), loQ = _mm256_mullo_epi16(b, wb);
+  const __m256i s = _mm256_add_epi16(loP, loQ);
+  // All ones when s did not wrap, so adding it and 1 adds the carry.
+  const __m256i noCarry = _mm256_cmpeq_epi16(_mm256_max_epu16(s, loP), s);
+  __m256i r = _mm256_add_epi16(_mm256_mulhi_epu16(t, wt), _mm256_mulhi_epu16(b, wb));
+  r = _mm256_add_epi16(r, _mm256_srli_epi16(s, 15));
+  return _mm256_add_epi16(_mm256_add_epi16(r, noCarry), _mm256_set1_epi16(1));
+}
+
 }  // namespace
 
-__attribute__((target("avx2"))) void bilinearRowAVX2(uint8_t* out, const int32_t* xs, int n,
-                                                    const uint8_t* top, const uint8_t* bottom,
-                                                    int width, int fy, uint16_t* cols) {
-  if (n <= 0 || width <= 0) return;
-  int lo = INT_MAX, hi = INT_MIN;
-  for (int i = 0; i < n; ++i) {
-    const int xl = xs[i] >> 8;
-    lo = std::min(lo, xl);
-    hi = std::max(hi, xl);
-  }
+// 8 pixels per step in 16-bit lanes; the sums fit 16 bits.
+__attribute__((target("avx2"))) void horizontalRowAVX2(uint16_t* h, const int32_t* xs, int n,
+                                                      const uint8_t* row, int width) {
   const int last = width - 1;
-  const int c0 = std::clamp(lo, 0, last);
-  const int c1 = std::clamp(hi + 1, 0, last);
+  const __m256i low = _mm256_setzero_si256(), high = _mm256_set1_epi32(last);
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m128i spread =
+      _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+  const __m256i w256 = _mm256_set1_epi16(256);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i xv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xs + i));
+    const __m256i xl = _mm256_srai_epi32(xv, 8);
+    const __m256i fx = _mm256_and_si256(xv, _mm256_set1_epi32(255));
+    const __m256i left = _mm256_slli_epi32(_mm256_min_epi32(_mm256_max_epi32(xl, low), high), 2);
+    const __m256i right = _mm256_slli_epi32(
+        _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(xl, one), low), high), 2);
+    alignas(32) int32_t offL[8], offR[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(offL), left);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(offR), right);
+    for (int g = 0; g < 2; ++g) {
+      const int* l = offL + 4 * g;
+      const int* r = offR + 4 * g;
+      const __m256i a = _mm256_cvtepu8_epi16(_mm_setr_epi32(
+          load32(row + l[0]), load32(row + l[1]), load32(row + l[2]), load32(row + l[3])));
+      const __m256i b = _mm256_cvtepu8_epi16(_mm_setr_epi32(
+          load32(row + r[0]), load32(row + r[1]), load32(row + r[2]), load32(row + r[3])));
+      const __m128i f = g == 0 ? _mm256_castsi256_si128(fx) : _mm256_extracti128_si256(fx, 1);
+      const __m256i w1 = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(f, spread));
+      const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(w256, w1)),
+                                           _mm256_mullo_epi16(b, w1));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(h + 4 * (i + 4 * g)), sum);
+    }
+  }
+  horizontalRowGeneric(h + 4 * i, xs + i, n - i, row, width);
+}
 
-  // Vertical sums, 4 columns (16 source bytes) per step.
+// 8 pixels (32 sums) per step.
+__attribute__((target("avx2"))) void verticalRowAVX2(uint8_t* out, const uint16_t* top,
+                                                    const uint16_t* bottom, int n, int fy) {
   const __m256i wt = _mm256_set1_epi16(static_cast<int16_t>(256 - fy));
   const __m256i wb = _mm256_set1_epi16(static_cast<int16_t>(fy));
-  int c = c0;
-  for (; c + 3 <= c1; c += 4) {
-    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 4 * c));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 4 * c));
-    const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(t), wt),
-                                       _mm256_mullo_epi16(_mm256_cvtepu8_epi16(b), wb));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cols + 4 * (c - c0)), v);
-  }
-  for (; c <= c1; ++c) {
-    for (int k = 0; k < 4; ++k) {
-      cols[4 * (c - c0) + k] =
-          static_cast<uint16_t>((256 - fy) * top[4 * c + k] + fy * bottom[4 * c + k]);
-    }
-  }
-
-  // Across the two columns, 4 pixels per step: 32-bit products, as the sums
-  // reach 255 x 65536 + 0x8000.
-  const __m256i w256 = _mm256_set1_epi32(256);
-  const __m256i round = _mm256_set1_epi32(0x8000);
-  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-  auto at = [&](int x) { return cols + 4 * (std::clamp(x, 0, last) - c0); };
   int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    __m256i r[2];
-    for (int h = 0; h < 2; ++h) {
-      const int p = i + 2 * h;
-      const int xa = xs[p] >> 8, xb = xs[p + 1] >> 8;
-      const __m256i fx = _mm256_setr_epi32(xs[p] & 255, xs[p] & 255, xs[p] & 255, xs[p] & 255,
-                                           xs[p + 1] & 255, xs[p + 1] & 255, xs[p + 1] & 255,
-                                           xs[p + 1] & 255);
-      const __m256i left = pair(at(xa), at(xb));
-      const __m256i right = pair(at(xa + 1), at(xb + 1));
-      const __m256i sum = _mm256_add_epi32(
-          _mm256_add_epi32(_mm256_mullo_epi32(left, _mm256_sub_epi32(w256, fx)),
-                           _mm256_mullo_epi32(right, fx)),
-          round);
-      r[h] = _mm256_srli_epi32(sum, 16);
-    }
-    // Lane halves hold pixels (0, 2) and (1, 3); every value is below 256.
-    const __m256i words = _mm256_packus_epi32(r[0], r[1]);
-    const __m256i bytes = _mm256_packus_epi16(words, words);
-    const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, order);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), _mm256_castsi256_si128(ordered));
+  for (; i + 8 <= n; i += 8) {
+    const uint16_t* t = top + 4 * i;
+    const uint16_t* b = bottom + 4 * i;
+    const __m256i r0 =
+        lerpRows(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t)),
+                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)), wt, wb);
+    const __m256i r1 =
+        lerpRows(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + 16)),
+                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 16)), wt, wb);
+    // Every value is below 256; the pack interleaves the 64-bit quarters.
+    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(r0, r1), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), bytes);
   }
-  for (; i < n; ++i) {
-    const int xl = xs[i] >> 8;
-    const uint32_t fx = static_cast<uint32_t>(xs[i] & 255);
-    const uint16_t* a = at(xl);
-    const uint16_t* b = at(xl + 1);
-    for (int k = 0; k < 4; ++k) {
-      out[4 * i + k] = static_cast<uint8_t>(((256 - fx) * a[k] + fx * b[k] + 0x8000) >> 16);
-    }
-  }
+  verticalRowGeneric(out + 4 * i, top + 4 * i, bottom + 4 * i, n - i, fy);
 }
 
 // 8 pixels per step; steps whose sources are all opaque under full cover

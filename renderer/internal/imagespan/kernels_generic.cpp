@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include "renderer/internal/imagespan/imagespan.h"
@@ -7,37 +6,20 @@
 
 namespace vg::imagespan {
 
-// The 2 x 2 bilinear sum, 0x8000 + sum of p x (256 - fx or fx) x (256 - fy
-// or fy), taken as the vertical sums v = (256 - fy) top + fy bottom of each
-// column (at most 255 x 256, so 16 bits), then across the two columns. The
-// integer is the same, so is its top byte.
-void bilinearRowGeneric(uint8_t* out, const int32_t* xs, int n, const uint8_t* top,
-                        const uint8_t* bottom, int width, int fy, uint16_t* cols) {
-  if (n <= 0 || width <= 0) return;
-  int lo = INT_MAX, hi = INT_MIN;
-  for (int i = 0; i < n; ++i) {
-    const int xl = xs[i] >> 8;
-    lo = std::min(lo, xl);
-    hi = std::max(hi, xl);
-  }
+void horizontalRowGeneric(uint16_t* h, const int32_t* xs, int n, const uint8_t* row, int width) {
   const int last = width - 1;
-  const int c0 = std::clamp(lo, 0, last);
-  const int c1 = std::clamp(hi + 1, 0, last);
-  const uint32_t wt = 256 - static_cast<uint32_t>(fy), wb = static_cast<uint32_t>(fy);
-  for (int c = c0; c <= c1; ++c) {
-    for (int k = 0; k < 4; ++k) {
-      const size_t at = static_cast<size_t>(4 * c + k);
-      cols[4 * (c - c0) + k] = static_cast<uint16_t>(wt * top[at] + wb * bottom[at]);
-    }
-  }
   for (int i = 0; i < n; ++i) {
-    const int xl = xs[i] >> 8;
     const uint32_t fx = static_cast<uint32_t>(xs[i] & 255);
-    const uint16_t* a = cols + 4 * (std::clamp(xl, 0, last) - c0);
-    const uint16_t* b = cols + 4 * (std::clamp(xl + 1, 0, last) - c0);
-    for (int k = 0; k < 4; ++k) {
-      out[4 * i + k] = static_cast<uint8_t>(((256 - fx) * a[k] + fx * b[k] + 0x8000) >> 16);
-    }
+    const uint8_t* a = row + 4 * std::clamp(xs[i] >> 8, 0, last);
+    const uint8_t* b = row + 4 * std::clamp((xs[i] >> 8) + 1, 0, last);
+    for (int k = 0; k < 4; ++k) h[4 * i + k] = static_cast<uint16_t>((256 - fx) * a[k] + fx * b[k]);
+  }
+}
+
+void verticalRowGeneric(uint8_t* out, const uint16_t* top, const uint16_t* bottom, int n, int fy) {
+  const uint32_t wt = 256 - static_cast<uint32_t>(fy), wb = static_cast<uint32_t>(fy);
+  for (int j = 0; j < 4 * n; ++j) {
+    out[j] = static_cast<uint8_t>((wt * top[j] + wb * bottom[j] + 0x8000) >> 16);
   }
 }
 
