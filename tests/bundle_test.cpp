@@ -1,6 +1,5 @@
 // The built bundle seen by a host: loaded with dlopen through the tools host
 // and driven only through the VST3 interfaces.
-#include <md5.h>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "pkg/text/text.h"
+#include "tests/class_id_testing.h"
 #include "tools/vst3host/module.h"
 #include "tools/vst3host/signal.h"
 
@@ -41,17 +41,7 @@ constexpr Edition kEditions[] = {
     {"Tessaran (Gossamer)", "-gossamer", true},
 };
 
-// MD5 of the plug-in ID marked as a version-4 UUID of the RFC 4122 variant.
-vst3::Tuid classID(const std::string& id) {
-  MD5_CTX ctx;
-  MD5Init(&ctx);
-  MD5Update(&ctx, reinterpret_cast<const uint8_t*>(id.data()), id.size());
-  vst3::Tuid t{};
-  MD5Final(t.bytes, &ctx);
-  t.bytes[6] = static_cast<uint8_t>((t.bytes[6] & 0x0F) | 0x40);
-  t.bytes[8] = static_cast<uint8_t>((t.bytes[8] & 0x3F) | 0x80);
-  return t;
-}
+using tests::classID;
 
 std::string toUtf8(const vst3::TChar* s, size_t max = 128) {
   size_t n = 0;

@@ -2,7 +2,6 @@
 // IEditController.createView, attached into a parent window of a private
 // Xvfb, ticked through the host's run loop and driven with XTEST input.
 #include <gtest/gtest.h>
-#include <md5.h>
 
 #include <algorithm>
 #include <string>
@@ -11,6 +10,7 @@
 #include "pkg/ui/native/internal/xvfbtest/xvfb.h"
 #include "plugins/distortion/tessaran/artwork.h"
 #include "plugins/distortion/tessaran/editor_testing.h"
+#include "tests/class_id_testing.h"
 #include "tools/vst3host/module.h"
 
 namespace {
@@ -21,16 +21,7 @@ using vst3::kResultOk;
 
 constexpr int parentX = 50, parentY = 300;
 
-vst3::Tuid classID(const std::string& id) {
-  MD5_CTX ctx;
-  MD5Init(&ctx);
-  MD5Update(&ctx, reinterpret_cast<const uint8_t*>(id.data()), id.size());
-  vst3::Tuid t{};
-  MD5Final(t.bytes, &ctx);
-  t.bytes[6] = static_cast<uint8_t>((t.bytes[6] & 0x0F) | 0x40);
-  t.bytes[8] = static_cast<uint8_t>((t.bytes[8] & 0x3F) | 0x80);
-  return t;
-}
+using tests::classID;
 
 // Edition numbers and their class ID suffixes.
 const char* const kSuffix[] = {"", "-pallidor", "-fallow", "-gossamer"};

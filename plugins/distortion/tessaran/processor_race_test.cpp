@@ -10,19 +10,16 @@
 #include <vector>
 
 #include "pkg/framework/param/param.h"
-#include "plugins/distortion/tessaran/program_processor.h"
+#include "plugins/distortion/tessaran/program_processor_testing.h"
 
 namespace tessaran {
 namespace {
 
 TEST(ProcessorRace, ProcessingWhileTheUiEditsAndSaves) {
-  auto p = newProgramProcessor();
-  auto program = framework::param::Choice(programParameterID, "Program",
-                                          {{0, "Default", {}}, {1, "Preset 1", {}},
-                                           {2, "Preset 2", {}}})
-                     .TryBuild()
-                     .first;
-  ASSERT_FALSE(p->GetParameters()->Add({program}));
+  auto p = newProgramProcessorWithProgramParameter();
+  ASSERT_NE(p, nullptr);
+  framework::param::Parameter* program = p->GetParameters()->GetOK(programParameterID);
+  ASSERT_NE(program, nullptr);
   ASSERT_FALSE(p->Initialize(48000, 64));
 
   std::atomic<bool> done{false};
