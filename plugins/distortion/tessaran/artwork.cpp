@@ -74,10 +74,16 @@ errs::Result<std::vector<uint8_t>> inflateCaptions(std::span<const uint8_t> gz) 
   z.avail_in = static_cast<uInt>(gz.size());
   z.next_out = out.data();
   z.avail_out = static_cast<uInt>(out.size());
-  const int rc = inflate(&z, Z_FINISH);
+  int rc = inflate(&z, Z_FINISH);
   const bool headerRead = header.done == 1;
+  // Read to the end of the input: a member may follow the one just ended,
+  // and anything else there is a read error.
+  while (rc == Z_STREAM_END && z.avail_in > 0) {
+    if (inflateReset(&z) != Z_OK) break;
+    rc = inflate(&z, Z_FINISH);
+  }
   const std::string message = z.msg != nullptr ? z.msg : "";
-  const size_t total = z.total_out;
+  const size_t total = out.size() - z.avail_out;  // inflateReset clears total_out
   inflateEnd(&z);
   if (!headerRead) {
     return errs::Fail(errs::New(message.empty() ? "gzip: invalid header" : "gzip: " + message));

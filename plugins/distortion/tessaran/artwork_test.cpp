@@ -105,6 +105,34 @@ TEST(Captions, StreamOfTheWrongLengthFails) {
   EXPECT_TRUE(inflateCaptions(gzipOf(captionBytes)));
 }
 
+// The stream is read to its end: bytes after the last member are a read
+// error, and members that follow one another make one stream.
+TEST(Captions, StreamIsReadWhole) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> gz;
+    bool ok;
+  };
+  const auto cat = [](std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Case cases[] = {
+      {"one member", gzipOf(captionBytes), true},
+      {"two members", cat(gzipOf(100000), gzipOf(captionBytes - 100000)), true},
+      {"trailing junk", cat(gzipOf(captionBytes), {'j', 'u', 'n', 'k', 0, 0, 0, 0, 0, 0}), false},
+      {"trailing byte", cat(gzipOf(captionBytes), {0x1f}), false},
+      {"trailing member too long", cat(gzipOf(captionBytes), gzipOf(1)), false},
+  };
+  for (const Case& c : cases) {
+    auto r = inflateCaptions(c.gz);
+    EXPECT_EQ(c.ok, r.has_value()) << c.name;
+    if (!r) {
+      EXPECT_EQ("invalid embedded Tessaran caption art", r.error().Message()) << c.name;
+    }
+  }
+}
+
 TEST(Captions, BrokenHeaderCarriesTheGzipError) {
   const std::vector<uint8_t> junk = {'n', 'o', 't', ' ', 'g', 'z', 'i', 'p', 0, 0, 0, 0};
   auto r = inflateCaptions(junk);

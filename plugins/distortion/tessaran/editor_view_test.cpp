@@ -295,6 +295,42 @@ TEST_F(View, ControlRightClickResets) {
             ctx->params.calls);
 }
 
+TEST_F(View, OtherButtonsAndAResetDuringADragDoNothing) {
+  ctx->processor_->GetParameters()->GetOK(5)->SetNormalized(0.9);
+  attach();
+  settle();
+  const auto [x, y] = dialCentre(5);
+  host().Motion(x, y);
+  for (int b : {2, 6, 7, 8, 9}) host().Click(b);  // middle, horizontal wheel, side buttons
+  for (int i = 0; i < 5; ++i) ctx->tick();
+  EXPECT_TRUE(ctx->params.calls.empty());
+  EXPECT_EQ(-1, view->controls.focused);
+  host().Button(1, true);
+  ASSERT_TRUE(tickUntil([&] { return view->captured; }));
+  const uint8_t control = host().Keycode(0xFFE3);
+  host().Key(control, true);
+  host().Click(3);  // Control + right click while the drag holds the grab
+  host().Key(control, false);
+  for (int i = 0; i < 5; ++i) {
+    host().Sync();
+    ctx->tick();
+  }
+  EXPECT_TRUE(ctx->params.calls.empty());
+  EXPECT_TRUE(view->captured);
+  host().Button(1, false);
+  ASSERT_TRUE(tickUntil([&] { return !view->captured; }));
+}
+
+TEST_F(View, ResizeRepaintsOnTheNextTick) {
+  attach();
+  settle();
+  const uint64_t paints = view->paints;
+  ASSERT_FALSE(view->Resize({344, 296}));
+  EXPECT_FALSE(view->pixels);
+  ctx->tick();
+  EXPECT_EQ(paints + 1, view->paints);
+}
+
 TEST_F(View, LossOfFocusEndsTheDragAndClearsTheFocus) {
   attach();
   settle();
