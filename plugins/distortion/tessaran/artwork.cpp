@@ -79,8 +79,7 @@ errs::Result<std::vector<uint8_t>> inflateCaptions(std::span<const uint8_t> gz) 
   // Read to the end of the input: a member may follow the one just ended,
   // and anything else there is a read error.
   while (rc == Z_STREAM_END && z.avail_in > 0) {
-    if (inflateReset(&z) != Z_OK) break;
-    rc = inflate(&z, Z_FINISH);
+    rc = inflateReset(&z) == Z_OK ? inflate(&z, Z_FINISH) : Z_STREAM_ERROR;
   }
   const std::string message = z.msg != nullptr ? z.msg : "";
   const size_t total = out.size() - z.avail_out;  // inflateReset clears total_out
