@@ -1,5 +1,9 @@
 // The module's load-time initialisation: every package's start-up step, in
 // one fixed dependency order, run once before any host call is served.
+#include "fft/internal/cpu/cpu.h"
+#include "fft/internal/kernels/init.h"
+#include "fft/internal/planner/planner.h"
+#include "fft/internal/registry/registry.h"
 #include "pkg/plugin/cbridge/startup.h"
 #include "plugins/distortion/tessaran/vst3/editions.h"
 
@@ -12,8 +16,14 @@ void plugin::cbridge::ModuleInit() {
   //  2. pkg/vst3: interface identifiers
   //  3. dsp: biquad and vector-math kernel registrations, window-function table
   //  4. font store: lazy values
-  //  5. fft: cycle-counter calibration, codelet registry, planner strategy
-  //     names, permutation and twiddle tables, codelet registrations, driver tables
+  //  5. fft: cycle-counter calibration (a 10 ms spin), the two codelet
+  //     registries, the planner's strategy names, the kernels' permutation
+  //     and size-384 tables with their registrations and butterfly constants,
+  //     then the driver's and the transform package's function references
+  fft::cpu::Init();
+  fft::registry::Init();
+  fft::planner::Init();
+  fft::kernels::Init();
   //  6. dsp/effects: Chebyshev power-basis table
   //  7. native window: cursor map
   //  8. editor panel and product editor: lazy values

@@ -1,0 +1,229 @@
+#include "fft/internal/ffttest/ffttest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "fft/internal/cpu/cpu.h"
+#include "fft/internal/math/math.h"
+
+namespace fft::ffttest {
+
+namespace {
+
+constexpr long double pi = 3.141592653589793238462643383279502884L;
+
+int64_t smallestFactor(int64_t n) {
+  for (int64_t p = 2; p * p <= n; ++p) {
+    if (n % p == 0) return p;
+  }
+  return n;
+}
+
+// out[k] = sum_j in[j * stride] w^(jk), w = exp(sign 2 pi i / n).
+void dft(const Exact* in, size_t stride, size_t n, long double sign, Exact* out) {
+  if (n == 1) {
+    out[0] = in[0];
+    return;
+  }
+  const size_t p = static_cast<size_t>(smallestFactor(static_cast<int64_t>(n)));
+  const size_t m = n / p;
+  std::vector<Exact> sub(n);
+  for (size_t r = 0; r < p; ++r) dft(in + r * stride, stride * p, m, sign, sub.data() + r * m);
+  std::vector<Exact> w(n);
+  for (size_t j = 0; j < n; ++j) {
+    const long double a = sign * 2 * pi * static_cast<long double>(j) / static_cast<long double>(n);
+    w[j] = {cosl(a), sinl(a)};
+  }
+  for (size_t k = 0; k < n; ++k) {
+    long double re = 0, im = 0;
+    for (size_t r = 0; r < p; ++r) {
+      const Exact s = sub[r * m + k % m];
+      const Exact t = w[(r * k) % n];
+      re += s.re * t.re - s.im * t.im;
+      im += s.re * t.im + s.im * t.re;
+    }
+    out[k] = {re, im};
+  }
+}
+
+template <typename T>
+void fillPattern(std::span<Complex<T>> s, uint8_t byte) {
+  std::memset(static_cast<void*>(s.data()), byte, s.size_bytes());
+}
+
+template <typename T>
+bool allPattern(std::span<const Complex<T>> s, uint8_t byte) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  for (size_t i = 0; i < s.size_bytes(); ++i) {
+    if (p[i] != byte) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+template <typename T>
+std::vector<Exact> Reference(std::span<const Complex<T>> x, bool inverse) {
+  const size_t n = x.size();
+  std::vector<Exact> in(n), out(n);
+  for (size_t i = 0; i < n; ++i) in[i] = {x[i].re, x[i].im};
+  if (n == 0) return out;
+  dft(in.data(), 1, n, inverse ? 1.0L : -1.0L, out.data());
+  if (inverse) {
+    for (Exact& v : out) {
+      v.re /= static_cast<long double>(n);
+      v.im /= static_cast<long double>(n);
+    }
+  }
+  return out;
+}
+
+template <typename T>
+double RelativeRMSError(std::span<const Complex<T>> got, std::span<const Exact> want) {
+  long double err = 0, ref = 0;
+  const size_t n = std::min(got.size(), want.size());
+  for (size_t i = 0; i < n; ++i) {
+    const long double dr = got[i].re - want[i].re, di = got[i].im - want[i].im;
+    err += dr * dr + di * di;
+    ref += want[i].re * want[i].re + want[i].im * want[i].im;
+  }
+  if (got.size() != want.size()) return INFINITY;
+  if (ref == 0) return static_cast<double>(sqrtl(err / std::max<size_t>(n, 1)));
+  return static_cast<double>(sqrtl(err / ref));
+}
+
+template <typename T>
+std::vector<Complex<T>> RandomSignal(size_t n, uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::vector<Complex<T>> v(n);
+  for (auto& c : v) {
+    c.re = static_cast<T>(u(rng));
+    c.im = static_cast<T>(u(rng));
+  }
+  return v;
+}
+
+bool CanRun(fftypes::SIMDLevel level) { return registry::CPUSupports(cpu::DetectFeatures(), level); }
+
+template <typename T>
+std::vector<CodeletCase<T>> CasesFromRegistry(const registry::CodeletRegistry<T>& r) {
+  std::vector<CodeletCase<T>> cases;
+  for (const auto& [size, rows] : r.snapshot()) {
+    for (const auto& e : *rows) {
+      CodeletCase<T> c;
+      c.name = e.Signature;
+      c.size = size;
+      c.forward = e.Forward;
+      c.inverse = e.Inverse;
+      c.level = e.SIMDLevel;
+      c.twiddleSize = e.TwiddleSize;
+      c.prepareTwiddle = e.PrepareTwiddle;
+      cases.push_back(std::move(c));
+    }
+  }
+  return cases;
+}
+
+template <typename T>
+std::vector<Complex<T>> TwiddleFor(const CodeletCase<T>& c, bool inverse) {
+  if (c.twiddleSize != nullptr && c.prepareTwiddle != nullptr) {
+    std::vector<Complex<T>> t(static_cast<size_t>(c.twiddleSize(c.size)));
+    c.prepareTwiddle(c.size, inverse, t);
+    return t;
+  }
+  return math::ComputeTwiddleFactors<T>(c.size);
+}
+
+template <typename T>
+std::vector<Complex<T>> Run(const CodeletCase<T>& c, bool inverse, std::span<const Complex<T>> src) {
+  const size_t n = static_cast<size_t>(c.size);
+  std::vector<Complex<T>> dst(n), scratch(n);
+  const auto tw = TwiddleFor(c, inverse);
+  const auto f = inverse ? c.inverse : c.forward;
+  EXPECT_TRUE(f(dst, src, tw, scratch)) << c << (inverse ? " inverse" : " forward") << " declined";
+  return dst;
+}
+
+template <typename T>
+bool BitEqual(std::span<const Complex<T>> a, std::span<const Complex<T>> b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
+}
+
+template <typename T>
+void CheckContract(const CodeletCase<T>& c) {
+  using E = Complex<T>;
+  if (!CanRun(c.level)) GTEST_SKIP() << c << ": this processor lacks " << fftypes::String(c.level);
+  ASSERT_NE(c.forward, nullptr) << c;
+  ASSERT_NE(c.inverse, nullptr) << c;
+  const size_t n = static_cast<size_t>(c.size);
+  const std::vector<E> src = RandomSignal<T>(n, 0x5eed0000u + n);
+  const bool fixedSize = c.rule != SpanRule::SizeGeneric;
+
+  for (bool inverse : {false, true}) {
+    SCOPED_TRACE(testing::Message() << c << (inverse ? " inverse" : " forward"));
+    const auto f = inverse ? c.inverse : c.forward;
+    const std::vector<E> tw = TwiddleFor(c, inverse);
+    const std::vector<E> want = Run(c, inverse, std::span<const E>(src));
+    const std::vector<Exact> ref = Reference<T>(src, inverse);
+    EXPECT_LT(RelativeRMSError<T>(want, ref), Tolerance<T>());
+
+    // Longer spans: the same bits, nothing past N touched.
+    {
+      constexpr size_t extra = 5;
+      std::vector<E> dst(n + extra), scratch(n + extra), twl(tw);
+      fillPattern<T>(dst, 0xA5);
+      twl.resize(tw.size() + extra, E{std::nan(""), std::nan("")});
+      std::vector<E> s(src);
+      if (c.rule == SpanRule::AtLeastN) s.resize(n + extra, E{1, 1});
+      EXPECT_TRUE(f(dst, s, twl, scratch));
+      EXPECT_TRUE(BitEqual<T>(std::span<const E>(dst).first(n), want));
+      EXPECT_TRUE(allPattern<T>(std::span<const E>(dst).subspan(n), 0xA5)) << "wrote past N";
+    }
+
+    // In place: the same bits.
+    {
+      std::vector<E> buf(src), scratch(n);
+      EXPECT_TRUE(f(buf, buf, tw, scratch));
+      EXPECT_TRUE(BitEqual<T>(buf, want)) << "in place differs from out of place";
+    }
+
+    // Declines: one span one element short (or, for ExactSource, src one
+    // longer) gives false with dst and scratch untouched.
+    if (fixedSize && n > 0) {
+      for (int shortSpan = 0; shortSpan < 5; ++shortSpan) {
+        if (shortSpan == 4 && c.rule != SpanRule::ExactSource) continue;
+        const size_t plainTwiddle = tw.size();
+        std::vector<E> dst(shortSpan == 0 ? n - 1 : n), scratch(shortSpan == 3 ? n - 1 : n);
+        std::vector<E> s(src);
+        if (shortSpan == 1) s.resize(n - 1);
+        if (shortSpan == 4) s.resize(n + 1, E{1, 1});
+        std::vector<E> twShort(tw);
+        if (shortSpan == 2) twShort.resize(plainTwiddle - 1);
+        fillPattern<T>(dst, 0x5A);
+        fillPattern<T>(scratch, 0x3C);
+        EXPECT_FALSE(f(dst, s, twShort, scratch)) << "span " << shortSpan << " short";
+        EXPECT_TRUE(allPattern<T>(dst, 0x5A)) << "span " << shortSpan << ": dst written";
+        EXPECT_TRUE(allPattern<T>(scratch, 0x3C)) << "span " << shortSpan << ": scratch written";
+      }
+    }
+  }
+}
+
+#define FFTTEST_INSTANTIATE(T)                                                                      \
+  template std::vector<Exact> Reference<T>(std::span<const Complex<T>>, bool);                    \
+  template double RelativeRMSError<T>(std::span<const Complex<T>>, std::span<const Exact>);       \
+  template std::vector<Complex<T>> RandomSignal<T>(size_t, uint64_t);                             \
+  template std::vector<CodeletCase<T>> CasesFromRegistry<T>(const registry::CodeletRegistry<T>&); \
+  template std::vector<Complex<T>> TwiddleFor<T>(const CodeletCase<T>&, bool);                    \
+  template std::vector<Complex<T>> Run<T>(const CodeletCase<T>&, bool, std::span<const Complex<T>>); \
+  template bool BitEqual<T>(std::span<const Complex<T>>, std::span<const Complex<T>>);            \
+  template void CheckContract<T>(const CodeletCase<T>&);
+
+FFTTEST_INSTANTIATE(float)
+FFTTEST_INSTANTIATE(double)
+
+}  // namespace fft::ffttest

@@ -1,0 +1,90 @@
+// Test support for the FFT library: an accurate reference transform, random
+// signals, error measures, and the contract checks every codelet shares.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "fft/internal/fftypes/fftypes.h"
+#include "fft/internal/registry/registry.h"
+
+namespace fft::ffttest {
+
+using fftypes::Complex;
+using Exact = fftypes::Complex<long double>;
+
+// The DFT of x in long double, by recursive decimation over the smallest
+// prime factors (any n, O(n * sum of factors)). The inverse carries the 1/n.
+template <typename T>
+std::vector<Exact> Reference(std::span<const Complex<T>> x, bool inverse);
+
+// sqrt(sum |got - want|^2 / sum |want|^2); the absolute RMS when want is zero.
+template <typename T>
+double RelativeRMSError(std::span<const Complex<T>> got, std::span<const Exact> want);
+
+// n values with parts uniform in [-1, 1), the same for the same seed.
+template <typename T>
+std::vector<Complex<T>> RandomSignal(size_t n, uint64_t seed);
+
+// The accuracy a transform of T must reach against Reference.
+template <typename T>
+constexpr double Tolerance() {
+  return sizeof(T) == 4 ? 1e-5 : 1e-13;
+}
+
+// Whether this processor (or a forced feature record) runs `level`.
+bool CanRun(fftypes::SIMDLevel level);
+
+// How a codelet checks its spans.
+enum class SpanRule {
+  AtLeastN,     // every span at least N elements; longer ones accepted
+  ExactSource,  // as AtLeastN, and len(src) must be exactly N
+  SizeGeneric,  // N is len(src); the codelet's own rules decide the rest
+};
+
+template <typename T>
+struct CodeletCase {
+  std::string name;  // the row's signature or the function's name
+  int64_t size = 0;
+  fftypes::CodeletFunc<T> forward = nullptr;
+  fftypes::CodeletFunc<T> inverse = nullptr;
+  fftypes::SIMDLevel level = fftypes::SIMDNone;
+  SpanRule rule = SpanRule::AtLeastN;
+  registry::TwiddleSizeFunc twiddleSize = nullptr;  // both set: prepared twiddles
+  registry::PrepareTwiddleFunc<T> prepareTwiddle = nullptr;
+
+  friend std::ostream& operator<<(std::ostream& os, const CodeletCase& c) {
+    return os << c.name << "/" << c.size << (sizeof(T) == 4 ? "/complex64" : "/complex128");
+  }
+};
+
+// Every row of a registry, one case per row.
+template <typename T>
+std::vector<CodeletCase<T>> CasesFromRegistry(const registry::CodeletRegistry<T>& r);
+
+// The twiddle table the case's forward (inverse false) or inverse codelet takes.
+template <typename T>
+std::vector<Complex<T>> TwiddleFor(const CodeletCase<T>& c, bool inverse);
+
+// Runs the case's codelet the plain way (dst, src, scratch of N elements) and
+// returns dst; fails the test when the codelet declines.
+template <typename T>
+std::vector<Complex<T>> Run(const CodeletCase<T>& c, bool inverse, std::span<const Complex<T>> src);
+
+// The checks of the codelet contract, reported as test failures: accuracy in
+// both directions against Reference; declines with nothing written when a
+// span is one element short (and, for ExactSource, when src is one longer);
+// longer spans leave everything past N alone and give the same bits; in place
+// gives the same bits as out of place. Skips (GTEST_SKIP) when the processor
+// cannot run the case's level.
+template <typename T>
+void CheckContract(const CodeletCase<T>& c);
+
+// Raw-bit equality of two spans, for results that must match exactly.
+template <typename T>
+bool BitEqual(std::span<const Complex<T>> a, std::span<const Complex<T>> b);
+
+}  // namespace fft::ffttest
