@@ -25,12 +25,12 @@ int64_t bitLength(uint64_t v) { return 64 - std::countl_zero(v); }
 uint64_t ReverseBits(uint64_t x, int64_t nbits) {
   if (nbits <= 0 || nbits > 64) return 0;
   if (nbits < 64) x &= (uint64_t{1} << nbits) - 1;
-  uint64_t r = 0;
-  for (int i = 0; i < 64; ++i) {
-    r = (r << 1) | (x & 1);
-    x >>= 1;
-  }
-  return r >> (64 - nbits);
+  // Swap ever larger bit groups: halves of pairs, of nibbles, ... of the word.
+  x = ((x >> 1) & 0x5555555555555555u) | ((x & 0x5555555555555555u) << 1);
+  x = ((x >> 2) & 0x3333333333333333u) | ((x & 0x3333333333333333u) << 2);
+  x = ((x >> 4) & 0x0F0F0F0F0F0F0F0Fu) | ((x & 0x0F0F0F0F0F0F0F0Fu) << 4);
+  x = __builtin_bswap64(x);
+  return x >> (64 - nbits);
 }
 
 int64_t reverseDigits(int64_t x, int64_t digits, int64_t radix, int64_t bitsPerDigit) {
