@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "pkg/plugin/component.h"
 #include "pkg/vst3/host.h"
@@ -35,6 +36,13 @@ uint8_t velocityToMIDI(float v) {
 }
 
 double clamp01(double v) { return v <= 0 ? 0.0 : v > 1 ? 1.0 : v; }
+
+// A host sample position moved forward by `by` > 0 samples; it stops at the
+// last position instead of wrapping to one before the project's start.
+int64_t advanceSamples(int64_t position, int32_t by) {
+  constexpr int64_t last = std::numeric_limits<int64_t>::max();
+  return position > last - by ? last : position + by;
+}
 
 // Zeroes the first n samples of every channel of a host bus.
 void zeroBus(vst3::AudioBusBuffers& b, int32_t n) {
@@ -301,8 +309,8 @@ void componentImpl::processChunk(processState& st, const vst3::ProcessData& data
   const process::TransportInfo savedTransport = ctx.Transport;
   if (moved) {
     process::TransportInfo& t = ctx.Transport;
-    t.ProjectTimeSamples += start;
-    if (t.HasContinuousTime) t.ContinuousTimeSamples += start;
+    t.ProjectTimeSamples = advanceSamples(t.ProjectTimeSamples, start);
+    if (t.HasContinuousTime) t.ContinuousTimeSamples = advanceSamples(t.ContinuousTimeSamples, start);
     const double spb = t.GetSamplesPerBeat(ctx.SampleRate);
     if (t.HasMusicalTime && spb > 0) t.ProjectTimeMusic += static_cast<double>(start) / spb;
   }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <limits>
 
 #include "pkg/plugin/component.h"
 #include "pkg/plugin/fixture_test.h"
@@ -20,7 +22,11 @@ namespace bus = framework::bus;
 class ProcessTest : public ::testing::Test {
  protected:
   void Start(std::shared_ptr<bus::Configuration> buses = nullptr, int32_t maxBlock = 512) {
-    p = std::make_shared<TestProcessor>(std::move(buses));
+    StartWith(std::make_shared<TestProcessor>(std::move(buses)), maxBlock);
+  }
+
+  void StartWith(std::shared_ptr<TestProcessor> processor, int32_t maxBlock = 512) {
+    p = std::move(processor);
     c = Make(p);
     ASSERT_FALSE(c->Initialize(nullptr));
     auto s = ProcessSetupFor(maxBlock);
@@ -199,6 +205,59 @@ TEST_F(ProcessTest, PiecesSeeTheTransportMovedByTheirStart) {
   ASSERT_FALSE(c->Process(&d));
   EXPECT_EQ(p->pieces[0].projectMusic, 0.0);
   EXPECT_EQ(p->pieces[0].projectSamples, 1000);
+}
+
+// Records the continuous time of every piece beside the fixture's record.
+class ContinuousTimeProcessor : public TestProcessor {
+ public:
+  void ProcessAudio(framework::process::Context& ctx) override {
+    if (pieceCount < continuous.size()) continuous[pieceCount] = ctx.Transport.ContinuousTimeSamples;
+    TestProcessor::ProcessAudio(ctx);
+  }
+  std::array<int64_t, 8> continuous{};
+};
+
+// A piece's sample positions stop at the last one the host's 64-bit fields
+// hold instead of wrapping to a negative position; the undefined-behaviour
+// sanitizer build fails on an overflowing addition.
+TEST_F(ProcessTest, MovedSamplePositionsStopAtTheLargestPosition) {
+  constexpr int64_t last = std::numeric_limits<int64_t>::max();
+  constexpr int64_t first = std::numeric_limits<int64_t>::min();
+  const struct {
+    const char* name;
+    int64_t project, continuous;
+    bool continuousValid;
+    int32_t start;
+    int64_t wantProject, wantContinuous;
+  } cases[] = {
+      {"both at the last position", last, last, true, 1, last, last},
+      {"one below it", last - 1, last - 1, true, 1, last, last},
+      {"a piece longer than the room", last - 5, last - 40, true, 63, last, last},
+      {"continuous time not valid", last, last, false, 1, last, 0},
+      {"the first position moves", first, first, true, 1, first + 1, first + 1},
+      {"pre-roll moves across zero", -3, -10, true, 10, 7, 0},
+  };
+  for (const auto& k : cases) {
+    StartWith(std::make_shared<ContinuousTimeProcessor>(), 64);
+    auto* rec = static_cast<ContinuousTimeProcessor*>(p.get());
+    HostAudio in({2}, 64), out({2}, 64);
+    vst3::ProcessContext pc{};
+    pc.state = vst3::kPlaying | (k.continuousValid ? vst3::kContTimeValid : 0u);
+    pc.projectTimeSamples = k.project;
+    pc.continousTimeSamples = k.continuous;
+    vst3test::FakeChanges changes;
+    changes.Add(0, {{k.start, 0.3}});
+    vst3::ProcessData d = Data(64, &in, &out);
+    d.processContext = &pc;
+    d.inputParameterChanges = changes.changes();
+    ASSERT_FALSE(c->Process(&d));
+    ASSERT_EQ(p->pieceCount, 2u) << k.name;
+    EXPECT_EQ(p->pieces[0].projectSamples, k.project) << k.name;
+    EXPECT_EQ(rec->continuous[0], k.continuousValid ? k.continuous : 0) << k.name;
+    EXPECT_EQ(p->pieces[1].projectSamples, k.wantProject) << k.name;
+    EXPECT_EQ(rec->continuous[1], k.wantContinuous) << k.name;
+    EXPECT_EQ(c->currentContext()->Transport.ProjectTimeSamples, k.project) << k.name;
+  }
 }
 
 // Buses the processor is not handed contribute no channels; their output
