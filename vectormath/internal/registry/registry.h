@@ -1,0 +1,114 @@
+// The vector-math library's kernel registry: one entry of operations per
+// instruction-set level, filed at load in the order AVX2, SSE2, generic.
+// Every entry is filed on every processor; a lookup asks the processor.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <shared_mutex>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "vectormath/cpu/cpu.h"
+
+namespace vectormath::registry {
+
+// The operations' shapes. Output arrays may be the same array as an input
+// (each element is read before it is written); otherwise arrays must not
+// overlap. Where lengths must match, an operation fails with FatalError
+// ("vecmath: slice length mismatch", see failure.h) before writing anything.
+using BlockFn = void (*)(std::span<double> dst, std::span<const double> a,
+                         std::span<const double> b);
+using BlockInPlaceFn = void (*)(std::span<double> dst, std::span<const double> src);
+using ScaledBlockFn = void (*)(std::span<double> dst, std::span<const double> src, double scale);
+using ScaleInPlaceFn = void (*)(std::span<double> dst, double scale);
+using AddMulBlockFn = void (*)(std::span<double> dst, std::span<const double> a,
+                               std::span<const double> b, double scale);
+using MulAddBlockFn = void (*)(std::span<double> dst, std::span<const double> a,
+                               std::span<const double> b, std::span<const double> c);
+using ReduceFn = double (*)(std::span<const double> x);
+using DotProductFn = double (*)(std::span<const double> a, std::span<const double> b);
+
+// A dither state: 64 words the caller seeds and a position 0..63 that each
+// call returns for the next one.
+using DitherField = std::array<uint32_t, 64>;
+using DitherFn = int64_t (*)(std::span<double> dst, double scale, DitherField& field,
+                             int64_t pos);
+
+using RotateDecayFn = void (*)(std::span<float> re, std::span<float> im,
+                               std::span<const float> cosW, std::span<const float> sinW,
+                               std::span<const float> decay);
+using RotateDecayAccumulateFn = void (*)(std::span<float> dst, std::span<float> re,
+                                         std::span<float> im, std::span<const float> cosW,
+                                         std::span<const float> sinW,
+                                         std::span<const float> decay,
+                                         std::span<const float> gain);
+
+// One level's operations; any of them may be empty.
+struct OpEntry {
+  std::string_view Name;  // "generic", "sse2", "avx2"
+  cpu::SIMDLevel SIMDLevel = cpu::SIMDGeneric;
+  int64_t Priority = 0;
+  BlockFn AddBlock = nullptr;
+  BlockInPlaceFn AddBlockInPlace = nullptr;
+  BlockFn MulBlock = nullptr;
+  BlockInPlaceFn MulBlockInPlace = nullptr;
+  ScaledBlockFn ScaleBlock = nullptr;
+  ScaleInPlaceFn ScaleBlockInPlace = nullptr;
+  AddMulBlockFn AddMulBlock = nullptr;
+  MulAddBlockFn MulAddBlock = nullptr;
+  ScaledBlockFn AddScaledBlockInPlace = nullptr;
+  ReduceFn MaxAbs = nullptr;
+  ReduceFn Sum = nullptr;
+  DotProductFn DotProduct = nullptr;
+  BlockFn Magnitude = nullptr;
+  BlockFn Power = nullptr;
+  DitherFn GenerateTPDF = nullptr;
+  DitherFn AddDitherTPDF = nullptr;
+  RotateDecayFn RotateDecayComplexF32 = nullptr;
+  RotateDecayAccumulateFn RotateDecayAccumulateF32 = nullptr;
+};
+
+class OpRegistry {
+ public:
+  // Appends a copy of `entry`; checks nothing (empty operations and repeated
+  // names are accepted) and clears the sorted flag.
+  void Register(OpEntry entry);
+
+  // The entries in registration order.
+  std::vector<OpEntry> Entries() const;
+
+  // Cleared by every registration; lookups scan and never reorder the entries.
+  bool Sorted() const;
+
+  // The entry of highest Priority whose level this processor runs (the first
+  // registered of equals), or none.
+  std::optional<OpEntry> Best() const;
+
+ private:
+  mutable std::shared_mutex mu;
+  std::vector<OpEntry> entries;
+  bool sorted = false;
+};
+
+// The library's one registry; it exists, empty, before any code runs.
+extern constinit OpRegistry Global;
+
+// Test only: while one of these lives, lookups treat the processor as offering
+// no level above `max` (levels it lacks stay out of reach), so that a test can
+// reach every level this machine runs. Not for concurrent use with lookups on
+// other threads that must see the real processor.
+class ScopedMaxLevelForTesting {
+ public:
+  explicit ScopedMaxLevelForTesting(cpu::SIMDLevel max);
+  ~ScopedMaxLevelForTesting();
+  ScopedMaxLevelForTesting(const ScopedMaxLevelForTesting&) = delete;
+  ScopedMaxLevelForTesting& operator=(const ScopedMaxLevelForTesting&) = delete;
+
+ private:
+  int64_t previous;
+};
+
+}  // namespace vectormath::registry
