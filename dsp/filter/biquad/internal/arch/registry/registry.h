@@ -1,0 +1,84 @@
+// The biquad filter's block kernels, one per instruction-set level, filed at
+// load in the order AVX2, SSE2, generic. Every kernel is filed on every
+// processor; a lookup asks the processor. All kernels give the same bits.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <shared_mutex>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "vectormath/cpu/cpu.h"
+
+namespace dsp::filter::biquad::arch::registry {
+
+// (B0 + B1 z^-1 + B2 z^-2) / (1 + A1 z^-1 + A2 z^-2).
+struct Coefficients {
+  double B0 = 0;
+  double B1 = 0;
+  double B2 = 0;
+  double A1 = 0;
+  double A2 = 0;
+};
+
+// A section's state after a block, to pass into the next one.
+struct BlockState {
+  double newD0 = 0;
+  double newD1 = 0;
+};
+
+// Filters buf in place in transposed direct form II from the state (d0, d1).
+// Per sample x, in this grouping and each operation rounded on its own:
+//   y = x * B0 + d0;  d0 = (x * B1 - y * A1) + d1;  d1 = x * B2 - y * A2.
+// An empty block returns (d0, d1). Any length, any values (Inf and NaN pass
+// through the arithmetic).
+using ProcessBlockFn = BlockState (*)(Coefficients c, double d0, double d1, std::span<double> buf);
+
+struct OpEntry {
+  std::string_view Name;  // "generic", "sse2", "avx2"
+  vectormath::cpu::SIMDLevel SIMDLevel = vectormath::cpu::SIMDGeneric;
+  int64_t Priority = 0;
+  ProcessBlockFn ProcessBlock = nullptr;
+};
+
+class OpRegistry {
+ public:
+  // Appends a copy of `entry`; checks nothing and clears the sorted flag.
+  void Register(OpEntry entry);
+
+  // The entries in registration order.
+  std::vector<OpEntry> Entries() const;
+
+  // Cleared by every registration; lookups scan and never reorder the entries.
+  bool Sorted() const;
+
+  // The entry of highest Priority whose level this processor runs (the first
+  // registered of equals), or none.
+  std::optional<OpEntry> Best() const;
+
+ private:
+  mutable std::shared_mutex mu;
+  std::vector<OpEntry> entries;
+  bool sorted = false;
+};
+
+// The package's one registry; it exists, empty, before any code runs.
+extern constinit OpRegistry Global;
+
+// Test only: while one of these lives, lookups treat the processor as offering
+// no level above `max` (levels it lacks stay out of reach), so that a test can
+// reach every kernel this machine runs.
+class ScopedMaxLevelForTesting {
+ public:
+  explicit ScopedMaxLevelForTesting(vectormath::cpu::SIMDLevel max);
+  ~ScopedMaxLevelForTesting();
+  ScopedMaxLevelForTesting(const ScopedMaxLevelForTesting&) = delete;
+  ScopedMaxLevelForTesting& operator=(const ScopedMaxLevelForTesting&) = delete;
+
+ private:
+  int64_t previous;
+};
+
+}  // namespace dsp::filter::biquad::arch::registry
