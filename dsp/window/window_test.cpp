@@ -97,10 +97,14 @@ TEST(Type, StringAndValid) {
     bool valid;
   };
   const row rows[] = {
-      {0, "Rectangular", true},          {4, "BlackmanHarris4Term", true},
-      {17, "NuttallCFD", true},          {18, "Lawrey5Term", true},
-      {21, "BurgessOptimized71dB", true}, {31, "Albrecht11Term", true},
-      {32, "FreeCosine", true},          {33, "unknown", false},
+      {0, "Rectangular", true},
+      {4, "BlackmanHarris4Term", true},
+      {17, "NuttallCFD", true},
+      {18, "Lawrey5Term", true},
+      {21, "BurgessOptimized71dB", true},
+      {31, "Albrecht11Term", true},
+      {32, "FreeCosine", true},
+      {33, "unknown", false},
       {-1, "unknown", false},
   };
   for (const row& r : rows) {

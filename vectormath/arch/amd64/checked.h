@@ -29,8 +29,8 @@ using DitherKernel = int64_t (*)(double* dst, double scale, registry::DitherFiel
 using RotateKernel = void (*)(float* re, float* im, const float* cosW, const float* sinW,
                               const float* decay, size_t n);
 using RotateAccumulateKernel = void (*)(float* dst, float* re, float* im, const float* cosW,
-                                        const float* sinW, const float* decay,
-                                        const float* gain, size_t n);
+                                        const float* sinW, const float* decay, const float* gain,
+                                        size_t n);
 
 template <BlockKernel kernel>
 void checkedBlock(std::span<double> dst, std::span<const double> a, std::span<const double> b) {
@@ -61,7 +61,7 @@ void checkedScaleInPlace(std::span<double> dst, double scale) {
 
 template <AddMulKernel kernel>
 void checkedAddMul(std::span<double> dst, std::span<const double> a, std::span<const double> b,
-                 double scale) {
+                   double scale) {
   registry::RequireEqualLengths({a.size(), b.size(), dst.size()});
   if (dst.empty()) return;
   kernel(dst.data(), a.data(), b.data(), scale, dst.size());
@@ -69,7 +69,7 @@ void checkedAddMul(std::span<double> dst, std::span<const double> a, std::span<c
 
 template <MulAddKernel kernel>
 void checkedMulAdd(std::span<double> dst, std::span<const double> a, std::span<const double> b,
-                 std::span<const double> c) {
+                   std::span<const double> c) {
   registry::RequireEqualLengths({a.size(), b.size(), c.size(), dst.size()});
   if (dst.empty()) return;
   kernel(dst.data(), a.data(), b.data(), c.data(), dst.size());
@@ -90,7 +90,8 @@ double checkedDot(std::span<const double> a, std::span<const double> b) {
 
 // The position is checked before the state is touched, as in the generic level.
 template <DitherKernel kernel>
-int64_t checkedDither(std::span<double> dst, double scale, registry::DitherField& field, int64_t pos) {
+int64_t checkedDither(std::span<double> dst, double scale, registry::DitherField& field,
+                      int64_t pos) {
   if (dst.empty()) return pos;
   registry::RequireDitherPosition(pos);
   return kernel(dst.data(), scale, field, pos, dst.size());
@@ -98,7 +99,7 @@ int64_t checkedDither(std::span<double> dst, double scale, registry::DitherField
 
 template <RotateKernel kernel>
 void checkedRotate(std::span<float> re, std::span<float> im, std::span<const float> cosW,
-                 std::span<const float> sinW, std::span<const float> decay) {
+                   std::span<const float> sinW, std::span<const float> decay) {
   registry::RequireEqualLengths({re.size(), im.size(), cosW.size(), sinW.size(), decay.size()});
   if (re.empty()) return;
   kernel(re.data(), im.data(), cosW.data(), sinW.data(), decay.data(), re.size());
@@ -106,10 +107,10 @@ void checkedRotate(std::span<float> re, std::span<float> im, std::span<const flo
 
 template <RotateAccumulateKernel kernel>
 void checkedRotateAccumulate(std::span<float> dst, std::span<float> re, std::span<float> im,
-                           std::span<const float> cosW, std::span<const float> sinW,
-                           std::span<const float> decay, std::span<const float> gain) {
-  registry::RequireEqualLengths({dst.size(), re.size(), im.size(), cosW.size(), sinW.size(),
-                                 decay.size(), gain.size()});
+                             std::span<const float> cosW, std::span<const float> sinW,
+                             std::span<const float> decay, std::span<const float> gain) {
+  registry::RequireEqualLengths(
+      {dst.size(), re.size(), im.size(), cosW.size(), sinW.size(), decay.size(), gain.size()});
   if (re.empty()) return;
   kernel(dst.data(), re.data(), im.data(), cosW.data(), sinW.data(), decay.data(), gain.data(),
          re.size());

@@ -50,16 +50,22 @@ template <class V, class T>
 // Per-element formulas, for a scalar or a vector of lanes.
 struct add {
   template <class T>
-  [[gnu::always_inline]] T operator()(const T& a, const T& b) const { return a + b; }
+  [[gnu::always_inline]] T operator()(const T& a, const T& b) const {
+    return a + b;
+  }
 };
 struct mul {
   template <class T>
-  [[gnu::always_inline]] T operator()(const T& a, const T& b) const { return a * b; }
+  [[gnu::always_inline]] T operator()(const T& a, const T& b) const {
+    return a * b;
+  }
 };
 struct scaleBy {
   double scale;
   template <class T>
-  [[gnu::always_inline]] T operator()(const T& x) const { return x * scale; }
+  [[gnu::always_inline]] T operator()(const T& x) const {
+    return x * scale;
+  }
 };
 struct addMul {  // (a + b) * scale
   double scale;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "vectormath/arch/amd64/avx2/avx2.h"
@@ -122,78 +123,68 @@ struct workspace {
   }
 };
 
-bool sameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+bool sameBits(double a, double b) {
+  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
 
 template <class T>
 bool sameBits(const std::vector<T>& a, const std::vector<T>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
 }
 
-// An operation on a workspace; the result is the returned value (0 if none).
+// An operation on a workspace: its result (0 for none), or nothing when the
+// level lacks the operation.
 struct operation {
   const char* name;
-  std::function<double(const OpEntry&, workspace&)> run;
-  std::function<bool(const OpEntry&)> present;  // the level has the operation
+  std::function<std::optional<double>(const OpEntry&, workspace&)> run;
 };
 
+template <class Fn, class Call>
+operation make(const char* name, Fn OpEntry::*slot, Call call) {
+  return {name, [slot, call](const OpEntry& e, workspace& w) -> std::optional<double> {
+            const Fn f = e.*slot;
+            if (f == nullptr) return std::nullopt;
+            if constexpr (std::is_void_v<decltype(call(f, w))>) {
+              call(f, w);
+              return 0.0;
+            } else {
+              return static_cast<double>(call(f, w));
+            }
+          }};
+}
+
 std::vector<operation> matchingOperations() {
+  using W = workspace;
   return {
-      {"AddBlock", [](const OpEntry& e, workspace& w) { e.AddBlock(w.D(0), w.D(1), w.D(2)); return 0.0; },
-       [](const OpEntry& e) { return e.AddBlock != nullptr; }},
-      {"AddBlock dst=a", [](const OpEntry& e, workspace& w) { e.AddBlock(w.D(0), w.D(0), w.D(1)); return 0.0; },
-       [](const OpEntry& e) { return e.AddBlock != nullptr; }},
-      {"AddBlockInPlace", [](const OpEntry& e, workspace& w) { e.AddBlockInPlace(w.D(0), w.D(1)); return 0.0; },
-       [](const OpEntry& e) { return e.AddBlockInPlace != nullptr; }},
-      {"MulBlock", [](const OpEntry& e, workspace& w) { e.MulBlock(w.D(0), w.D(1), w.D(2)); return 0.0; },
-       [](const OpEntry& e) { return e.MulBlock != nullptr; }},
-      {"MulBlockInPlace", [](const OpEntry& e, workspace& w) { e.MulBlockInPlace(w.D(0), w.D(1)); return 0.0; },
-       [](const OpEntry& e) { return e.MulBlockInPlace != nullptr; }},
-      {"ScaleBlock", [](const OpEntry& e, workspace& w) { e.ScaleBlock(w.D(0), w.D(1), w.scale); return 0.0; },
-       [](const OpEntry& e) { return e.ScaleBlock != nullptr; }},
-      {"ScaleBlockInPlace", [](const OpEntry& e, workspace& w) { e.ScaleBlockInPlace(w.D(0), w.scale); return 0.0; },
-       [](const OpEntry& e) { return e.ScaleBlockInPlace != nullptr; }},
-      {"AddMulBlock",
-       [](const OpEntry& e, workspace& w) { e.AddMulBlock(w.D(0), w.D(1), w.D(2), w.scale); return 0.0; },
-       [](const OpEntry& e) { return e.AddMulBlock != nullptr; }},
-      {"MulAddBlock",
-       [](const OpEntry& e, workspace& w) { e.MulAddBlock(w.D(0), w.D(1), w.D(2), w.D(3)); return 0.0; },
-       [](const OpEntry& e) { return e.MulAddBlock != nullptr; }},
-      {"MulAddBlock dst=c",
-       [](const OpEntry& e, workspace& w) { e.MulAddBlock(w.D(0), w.D(1), w.D(2), w.D(0)); return 0.0; },
-       [](const OpEntry& e) { return e.MulAddBlock != nullptr; }},
-      {"AddScaledBlockInPlace",
-       [](const OpEntry& e, workspace& w) { e.AddScaledBlockInPlace(w.D(0), w.D(1), w.scale); return 0.0; },
-       [](const OpEntry& e) { return e.AddScaledBlockInPlace != nullptr; }},
-      {"Magnitude", [](const OpEntry& e, workspace& w) { e.Magnitude(w.D(0), w.D(1), w.D(2)); return 0.0; },
-       [](const OpEntry& e) { return e.Magnitude != nullptr; }},
-      {"Magnitude dst=re", [](const OpEntry& e, workspace& w) { e.Magnitude(w.D(1), w.D(1), w.D(2)); return 0.0; },
-       [](const OpEntry& e) { return e.Magnitude != nullptr; }},
-      {"Power", [](const OpEntry& e, workspace& w) { e.Power(w.D(0), w.D(1), w.D(2)); return 0.0; },
-       [](const OpEntry& e) { return e.Power != nullptr; }},
-      {"MaxAbs", [](const OpEntry& e, workspace& w) { return e.MaxAbs(w.D(1)); },
-       [](const OpEntry& e) { return e.MaxAbs != nullptr; }},
-      {"GenerateTPDF",
-       [](const OpEntry& e, workspace& w) {
-         return static_cast<double>(e.GenerateTPDF(w.D(0), w.scale, w.field, w.pos));
-       },
-       [](const OpEntry& e) { return e.GenerateTPDF != nullptr; }},
-      {"AddDitherTPDF",
-       [](const OpEntry& e, workspace& w) {
-         return static_cast<double>(e.AddDitherTPDF(w.D(0), w.scale, w.field, w.pos));
-       },
-       [](const OpEntry& e) { return e.AddDitherTPDF != nullptr; }},
-      {"RotateDecayComplexF32",
-       [](const OpEntry& e, workspace& w) {
-         e.RotateDecayComplexF32(w.F(1), w.F(2), w.F(3), w.F(4), w.F(5));
-         return 0.0;
-       },
-       [](const OpEntry& e) { return e.RotateDecayComplexF32 != nullptr; }},
-      {"RotateDecayAccumulateF32",
-       [](const OpEntry& e, workspace& w) {
-         e.RotateDecayAccumulateF32(w.F(0), w.F(1), w.F(2), w.F(3), w.F(4), w.F(5), w.F(6));
-         return 0.0;
-       },
-       [](const OpEntry& e) { return e.RotateDecayAccumulateF32 != nullptr; }},
+      make("AddBlock", &OpEntry::AddBlock, [](auto f, W& w) { f(w.D(0), w.D(1), w.D(2)); }),
+      make("AddBlock dst=a", &OpEntry::AddBlock, [](auto f, W& w) { f(w.D(0), w.D(0), w.D(1)); }),
+      make("AddBlockInPlace", &OpEntry::AddBlockInPlace, [](auto f, W& w) { f(w.D(0), w.D(1)); }),
+      make("MulBlock", &OpEntry::MulBlock, [](auto f, W& w) { f(w.D(0), w.D(1), w.D(2)); }),
+      make("MulBlockInPlace", &OpEntry::MulBlockInPlace, [](auto f, W& w) { f(w.D(0), w.D(1)); }),
+      make("ScaleBlock", &OpEntry::ScaleBlock, [](auto f, W& w) { f(w.D(0), w.D(1), w.scale); }),
+      make("ScaleBlockInPlace", &OpEntry::ScaleBlockInPlace,
+           [](auto f, W& w) { f(w.D(0), w.scale); }),
+      make("AddMulBlock", &OpEntry::AddMulBlock,
+           [](auto f, W& w) { f(w.D(0), w.D(1), w.D(2), w.scale); }),
+      make("MulAddBlock", &OpEntry::MulAddBlock,
+           [](auto f, W& w) { f(w.D(0), w.D(1), w.D(2), w.D(3)); }),
+      make("MulAddBlock dst=c", &OpEntry::MulAddBlock,
+           [](auto f, W& w) { f(w.D(0), w.D(1), w.D(2), w.D(0)); }),
+      make("AddScaledBlockInPlace", &OpEntry::AddScaledBlockInPlace,
+           [](auto f, W& w) { f(w.D(0), w.D(1), w.scale); }),
+      make("Magnitude", &OpEntry::Magnitude, [](auto f, W& w) { f(w.D(0), w.D(1), w.D(2)); }),
+      make("Magnitude dst=re", &OpEntry::Magnitude,
+           [](auto f, W& w) { f(w.D(1), w.D(1), w.D(2)); }),
+      make("Power", &OpEntry::Power, [](auto f, W& w) { f(w.D(0), w.D(1), w.D(2)); }),
+      make("MaxAbs", &OpEntry::MaxAbs, [](auto f, W& w) { return f(w.D(1)); }),
+      make("GenerateTPDF", &OpEntry::GenerateTPDF,
+           [](auto f, W& w) { return f(w.D(0), w.scale, w.field, w.pos); }),
+      make("AddDitherTPDF", &OpEntry::AddDitherTPDF,
+           [](auto f, W& w) { return f(w.D(0), w.scale, w.field, w.pos); }),
+      make("RotateDecayComplexF32", &OpEntry::RotateDecayComplexF32,
+           [](auto f, W& w) { f(w.F(1), w.F(2), w.F(3), w.F(4), w.F(5)); }),
+      make("RotateDecayAccumulateF32", &OpEntry::RotateDecayAccumulateF32,
+           [](auto f, W& w) { f(w.F(0), w.F(1), w.F(2), w.F(3), w.F(4), w.F(5), w.F(6)); }),
   };
 }
 
@@ -214,22 +205,27 @@ TEST(VectorLevels, BitIdenticalToGeneric) {
   for (const OpEntry& level : all) {
     if (level.SIMDLevel == cpu::SIMDGeneric) continue;
     for (const operation& op : matchingOperations()) {
-      if (!op.present(level)) {
-        EXPECT_TRUE(level.Name == "sse2" && std::string(op.name) == "AddScaledBlockInPlace")
-            << level.Name << " lacks " << op.name;
-        continue;
+      {
+        workspace empty;  // n = 0: a present operation does nothing
+        if (!op.run(level, empty).has_value()) {
+          EXPECT_TRUE(level.Name == "sse2" && std::string(op.name) == "AddScaledBlockInPlace")
+              << level.Name << " lacks " << op.name;
+          continue;
+        }
       }
       for (size_t n : testLengths()) {
         for (size_t offset = 0; offset < 4; ++offset) {
           workspace want = workspace::random(rng, offset, n);
           workspace got = want;
-          const double r0 = op.run(reference, want);
-          const double r1 = op.run(level, got);
+          const double r0 = *op.run(reference, want);
+          const double r1 = *op.run(level, got);
           const std::string where = std::string(level.Name) + " " + op.name + " n " +
                                     std::to_string(n) + " offset " + std::to_string(offset);
           ASSERT_TRUE(sameBits(r0, r1)) << where << ": " << r0 << " " << r1;
-          for (int k = 0; k < 4; ++k) ASSERT_TRUE(sameBits(want.d[k], got.d[k])) << where << " d" << k;
-          for (int k = 0; k < 7; ++k) ASSERT_TRUE(sameBits(want.f[k], got.f[k])) << where << " f" << k;
+          for (int k = 0; k < 4; ++k)
+            ASSERT_TRUE(sameBits(want.d[k], got.d[k])) << where << " d" << k;
+          for (int k = 0; k < 7; ++k)
+            ASSERT_TRUE(sameBits(want.f[k], got.f[k])) << where << " f" << k;
           ASSERT_EQ(want.field, got.field) << where;
         }
       }
@@ -315,7 +311,8 @@ TEST(VectorLevels, MaxAbsWithNaNFollowsTheProcessorsMaximum) {
         for (double& v : x) {
           v = randomValue(rng);
           // NaNs of both signs with distinct payloads, to see which one wins.
-          if (rng() % 5 == 0) v = std::bit_cast<double>(0x7FF8000000000000ull | (rng() >> 14) | (rng() & 1) << 63);
+          if (rng() % 5 == 0)
+            v = std::bit_cast<double>(0x7FF8000000000000ull | (rng() >> 14) | (rng() & 1) << 63);
         }
         ASSERT_TRUE(sameBits(level.MaxAbs(x), laneMax(x, laneWidth(level))))
             << level.Name << " n " << n << " round " << round;
@@ -331,18 +328,24 @@ TEST(VectorLevels, LengthRules) {
     const char* name;
     int doubles;  // arrays of 64-bit floats the call takes (d0 ...)
     int floats;   // arrays of 32-bit floats (f0 ...)
-    std::function<void(const OpEntry&, std::vector<std::span<double>>&, std::vector<std::span<float>>&)> call;
+    std::function<void(const OpEntry&, std::vector<std::span<double>>&,
+                       std::vector<std::span<float>>&)>
+        call;
   };
   using DS = std::vector<std::span<double>>;
   using FS = std::vector<std::span<float>>;
   const rule rules[] = {
       {"AddBlock", 3, 0, [](const OpEntry& e, DS& d, FS&) { e.AddBlock(d[0], d[1], d[2]); }},
-      {"AddBlockInPlace", 2, 0, [](const OpEntry& e, DS& d, FS&) { e.AddBlockInPlace(d[0], d[1]); }},
+      {"AddBlockInPlace", 2, 0,
+       [](const OpEntry& e, DS& d, FS&) { e.AddBlockInPlace(d[0], d[1]); }},
       {"MulBlock", 3, 0, [](const OpEntry& e, DS& d, FS&) { e.MulBlock(d[0], d[1], d[2]); }},
-      {"MulBlockInPlace", 2, 0, [](const OpEntry& e, DS& d, FS&) { e.MulBlockInPlace(d[0], d[1]); }},
+      {"MulBlockInPlace", 2, 0,
+       [](const OpEntry& e, DS& d, FS&) { e.MulBlockInPlace(d[0], d[1]); }},
       {"ScaleBlock", 2, 0, [](const OpEntry& e, DS& d, FS&) { e.ScaleBlock(d[0], d[1], 2); }},
-      {"AddMulBlock", 3, 0, [](const OpEntry& e, DS& d, FS&) { e.AddMulBlock(d[0], d[1], d[2], 2); }},
-      {"MulAddBlock", 4, 0, [](const OpEntry& e, DS& d, FS&) { e.MulAddBlock(d[0], d[1], d[2], d[3]); }},
+      {"AddMulBlock", 3, 0,
+       [](const OpEntry& e, DS& d, FS&) { e.AddMulBlock(d[0], d[1], d[2], 2); }},
+      {"MulAddBlock", 4, 0,
+       [](const OpEntry& e, DS& d, FS&) { e.MulAddBlock(d[0], d[1], d[2], d[3]); }},
       {"AddScaledBlockInPlace", 2, 0,
        [](const OpEntry& e, DS& d, FS&) { e.AddScaledBlockInPlace(d[0], d[1], 2); }},
       {"Magnitude", 3, 0, [](const OpEntry& e, DS& d, FS&) { e.Magnitude(d[0], d[1], d[2]); }},
@@ -356,7 +359,8 @@ TEST(VectorLevels, LengthRules) {
   };
   for (const OpEntry& level : levels()) {
     for (const rule& r : rules) {
-      if (std::string(r.name) == "AddScaledBlockInPlace" && level.AddScaledBlockInPlace == nullptr) {
+      if (std::string(r.name) == "AddScaledBlockInPlace" &&
+          level.AddScaledBlockInPlace == nullptr) {
         continue;
       }
       const int arrays = r.doubles + r.floats;
@@ -396,7 +400,8 @@ TEST(VectorLevels, LengthRules) {
     std::vector<double> x = {1, 2, 3};
     level.ScaleBlockInPlace(x, 2);
     EXPECT_EQ(x, (std::vector<double>{2, 4, 6})) << level.Name;
-    EXPECT_EQ(level.DotProduct(std::vector<double>{1, 2, 3}, std::vector<double>{4, 5, 6, 7, 8}), 32)
+    EXPECT_EQ(level.DotProduct(std::vector<double>{1, 2, 3}, std::vector<double>{4, 5, 6, 7, 8}),
+              32)
         << level.Name;
     EXPECT_EQ(level.DotProduct({}, x), 0) << level.Name;
     EXPECT_EQ(level.Sum({}), 0) << level.Name;
@@ -409,8 +414,9 @@ TEST(VectorLevels, LengthRules) {
 TEST(VectorLevels, DitherPosition) {
   for (const OpEntry& level : levels()) {
     for (registry::DitherFn fn : {level.GenerateTPDF, level.AddDitherTPDF}) {
-      for (int64_t pos : {int64_t{-1}, int64_t{64}, int64_t{65}, std::numeric_limits<int64_t>::min(),
-                          std::numeric_limits<int64_t>::max()}) {
+      for (int64_t pos :
+           {int64_t{-1}, int64_t{64}, int64_t{65}, std::numeric_limits<int64_t>::min(),
+            std::numeric_limits<int64_t>::max()}) {
         DitherField field{};
         for (uint32_t i = 0; i < 64; ++i) field[i] = i + 1;
         const DitherField before = field;

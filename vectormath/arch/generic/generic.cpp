@@ -167,8 +167,8 @@ void RotateDecayComplexF32(std::span<float> re, std::span<float> im, std::span<c
 void RotateDecayAccumulateF32(std::span<float> dst, std::span<float> re, std::span<float> im,
                               std::span<const float> cosW, std::span<const float> sinW,
                               std::span<const float> decay, std::span<const float> gain) {
-  RequireEqualLengths({dst.size(), re.size(), im.size(), cosW.size(), sinW.size(), decay.size(),
-                       gain.size()});
+  RequireEqualLengths(
+      {dst.size(), re.size(), im.size(), cosW.size(), sinW.size(), decay.size(), gain.size()});
   for (size_t i = 0; i < re.size(); ++i) {
     const float r = re[i];
     const float m = im[i];

@@ -16,10 +16,12 @@ namespace vectormath::arch::generic {
 using registry::DitherField;
 
 // Element-wise, for every index i (all lengths equal unless said otherwise).
-void AddBlock(std::span<double> dst, std::span<const double> a, std::span<const double> b);  // a + b
+void AddBlock(std::span<double> dst, std::span<const double> a,
+              std::span<const double> b);                                  // a + b
 void AddBlockInPlace(std::span<double> dst, std::span<const double> src);  // dst + src
-void MulBlock(std::span<double> dst, std::span<const double> a, std::span<const double> b);  // a * b
-void MulBlockInPlace(std::span<double> dst, std::span<const double> src);  // dst * src
+void MulBlock(std::span<double> dst, std::span<const double> a,
+              std::span<const double> b);                                           // a * b
+void MulBlockInPlace(std::span<double> dst, std::span<const double> src);           // dst * src
 void ScaleBlock(std::span<double> dst, std::span<const double> src, double scale);  // src * scale
 void ScaleBlockInPlace(std::span<double> dst, double scale);  // dst * scale; no length rule
 void AddMulBlock(std::span<double> dst, std::span<const double> a, std::span<const double> b,

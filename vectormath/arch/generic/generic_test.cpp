@@ -104,13 +104,8 @@ TEST(Generic, Reductions) {
     double want;
   };
   const row rows[] = {
-      {{}, 0},
-      {{-3, 2}, 3},
-      {{nan, 5}, nan},
-      {{1, nan, 0.5}, 1},
-      {{-7, 2, 5}, 7},
-      {{-0.0}, 0},
-      {{2, -inf}, inf},
+      {{}, 0},         {{-3, 2}, 3}, {{nan, 5}, nan},  {{1, nan, 0.5}, 1},
+      {{-7, 2, 5}, 7}, {{-0.0}, 0},  {{2, -inf}, inf},
   };
   for (const row& r : rows) {
     const double got = MaxAbs(r.x);
@@ -163,7 +158,8 @@ TEST(Generic, DitherPosition) {
   DitherField field{};
   field[5] = 99;
   const DitherField before = field;
-  for (int64_t pos : {int64_t{-1}, int64_t{64}, int64_t{100}, std::numeric_limits<int64_t>::min()}) {
+  for (int64_t pos :
+       {int64_t{-1}, int64_t{64}, int64_t{100}, std::numeric_limits<int64_t>::min()}) {
     EXPECT_EQ(GenerateTPDF({}, 1, field, pos), pos);
     EXPECT_EQ(AddDitherTPDF({}, 1, field, pos), pos);
     Doubles d = {7, 7};

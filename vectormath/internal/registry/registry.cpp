@@ -16,8 +16,7 @@ namespace {
 constinit std::atomic<int64_t> maxLevelForTesting{INT64_MAX};
 
 bool usable(cpu::SIMDLevel level) {
-  return level <= maxLevelForTesting.load(std::memory_order_relaxed) &&
-         cpu::HostSupports(level);
+  return level <= maxLevelForTesting.load(std::memory_order_relaxed) && cpu::HostSupports(level);
 }
 
 }  // namespace

@@ -34,16 +34,14 @@ using DotProductFn = double (*)(std::span<const double> a, std::span<const doubl
 // A dither state: 64 words the caller seeds and a position 0..63 that each
 // call returns for the next one.
 using DitherField = std::array<uint32_t, 64>;
-using DitherFn = int64_t (*)(std::span<double> dst, double scale, DitherField& field,
-                             int64_t pos);
+using DitherFn = int64_t (*)(std::span<double> dst, double scale, DitherField& field, int64_t pos);
 
 using RotateDecayFn = void (*)(std::span<float> re, std::span<float> im,
                                std::span<const float> cosW, std::span<const float> sinW,
                                std::span<const float> decay);
 using RotateDecayAccumulateFn = void (*)(std::span<float> dst, std::span<float> re,
                                          std::span<float> im, std::span<const float> cosW,
-                                         std::span<const float> sinW,
-                                         std::span<const float> decay,
+                                         std::span<const float> sinW, std::span<const float> decay,
                                          std::span<const float> gain);
 
 // One level's operations; any of them may be empty.

@@ -29,7 +29,8 @@ constexpr int W = 4;
   mapBlock<W>(dst, n, mul{}, static_cast<const double*>(dst), src);
 }
 
-[[gnu::target("avx2")]] void scaleBlockAVX2(double* dst, const double* src, double scale, size_t n) {
+[[gnu::target("avx2")]] void scaleBlockAVX2(double* dst, const double* src, double scale,
+                                            size_t n) {
   mapBlock<W>(dst, n, scaleBy{scale}, src);
 }
 
@@ -37,21 +38,23 @@ constexpr int W = 4;
   mapBlock<W>(dst, n, scaleBy{scale}, static_cast<const double*>(dst));
 }
 
-[[gnu::target("avx2")]] void addMulBlockAVX2(double* dst, const double* a, const double* b, double scale,
-                                  size_t n) {
+[[gnu::target("avx2")]] void addMulBlockAVX2(double* dst, const double* a, const double* b,
+                                             double scale, size_t n) {
   mapBlock<W>(dst, n, addMul{scale}, a, b);
 }
 
-[[gnu::target("avx2")]] void mulAddBlockAVX2(double* dst, const double* a, const double* b, const double* c,
-                                  size_t n) {
+[[gnu::target("avx2")]] void mulAddBlockAVX2(double* dst, const double* a, const double* b,
+                                             const double* c, size_t n) {
   mapBlock<W>(dst, n, mulAdd{}, a, b, c);
 }
 
-[[gnu::target("avx2")]] void addScaledBlockInPlaceAVX2(double* dst, const double* src, double scale, size_t n) {
+[[gnu::target("avx2")]] void addScaledBlockInPlaceAVX2(double* dst, const double* src, double scale,
+                                                       size_t n) {
   mapBlock<W>(dst, n, addScaled{scale}, src, static_cast<const double*>(dst));
 }
 
-[[gnu::target("avx2")]] void magnitudeAVX2(double* dst, const double* re, const double* im, size_t n) {
+[[gnu::target("avx2")]] void magnitudeAVX2(double* dst, const double* re, const double* im,
+                                           size_t n) {
   mapBlock<W>(dst, n, magnitude{}, re, im);
 }
 
@@ -59,32 +62,38 @@ constexpr int W = 4;
   mapBlock<W>(dst, n, power{}, re, im);
 }
 
-[[gnu::target("avx2")]] double sumAVX2(const double* x, size_t n) { return total<W, false>(x, nullptr, n); }
+[[gnu::target("avx2")]] double sumAVX2(const double* x, size_t n) {
+  return total<W, false>(x, nullptr, n);
+}
 
 [[gnu::target("avx2")]] double dotProductAVX2(const double* a, const double* b, size_t n) {
   return total<W, true>(a, b, n);
 }
 
-[[gnu::target("avx2")]] double maxAbsAVX2(const double* x, size_t n) { return amd64::maxAbs<W>(x, n); }
+[[gnu::target("avx2")]] double maxAbsAVX2(const double* x, size_t n) {
+  return amd64::maxAbs<W>(x, n);
+}
 
-[[gnu::target("avx2")]] int64_t generateTPDFAVX2(double* dst, double scale, DitherField& field, int64_t pos,
-                                      size_t n) {
+[[gnu::target("avx2")]] int64_t generateTPDFAVX2(double* dst, double scale, DitherField& field,
+                                                 int64_t pos, size_t n) {
   return dither<W, false>(dst, n, scale, field, pos);
 }
 
-[[gnu::target("avx2")]] int64_t addDitherTPDFAVX2(double* dst, double scale, DitherField& field, int64_t pos,
-                                       size_t n) {
+[[gnu::target("avx2")]] int64_t addDitherTPDFAVX2(double* dst, double scale, DitherField& field,
+                                                  int64_t pos, size_t n) {
   return dither<W, true>(dst, n, scale, field, pos);
 }
 
 [[gnu::target("avx2")]] void rotateDecayComplexF32AVX2(float* re, float* im, const float* cosW,
-                                            const float* sinW, const float* decay, size_t n) {
+                                                       const float* sinW, const float* decay,
+                                                       size_t n) {
   rotateDecay<W, false>(nullptr, re, im, cosW, sinW, decay, nullptr, n);
 }
 
-[[gnu::target("avx2")]] void rotateDecayAccumulateF32AVX2(float* dst, float* re, float* im, const float* cosW,
-                                               const float* sinW, const float* decay,
-                                               const float* gain, size_t n) {
+[[gnu::target("avx2")]] void rotateDecayAccumulateF32AVX2(float* dst, float* re, float* im,
+                                                          const float* cosW, const float* sinW,
+                                                          const float* decay, const float* gain,
+                                                          size_t n) {
   rotateDecay<W, true>(dst, re, im, cosW, sinW, decay, gain, n);
 }
 

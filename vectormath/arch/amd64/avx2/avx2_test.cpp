@@ -24,8 +24,8 @@ class AVX2 : public testing::Test {
 // Four lane totals, added in lane order.
 TEST_F(AVX2, SumAndDotProductInFourLanes) {
   EXPECT_EQ(Sum(Doubles{1e16, 1, 1, 1, -1e16, 0, 0, 0}), 3);  // generic: 0
-  EXPECT_EQ(Sum(Doubles{1e16, 1, -1e16, 1}), 1);               // lane order is index order
-  EXPECT_EQ(Sum(Doubles{1e16, 1, 1, 1, -1e16, 0, 0}), 0);      // seven: the generic order
+  EXPECT_EQ(Sum(Doubles{1e16, 1, -1e16, 1}), 1);              // lane order is index order
+  EXPECT_EQ(Sum(Doubles{1e16, 1, 1, 1, -1e16, 0, 0}), 0);     // seven: the generic order
   // Lengths 5 and 9: ((p0 + p1) + p2) + p3, then p4.
   const Doubles a = {1e16, 1, -1e16, 1, 3};
   const Doubles b = {1, 1, 1, 1, 1, 9, 9, 9, 9};

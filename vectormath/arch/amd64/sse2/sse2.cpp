@@ -29,7 +29,8 @@ constexpr int W = 2;
   mapBlock<W>(dst, n, mul{}, static_cast<const double*>(dst), src);
 }
 
-[[gnu::target("sse2")]] void scaleBlockSSE2(double* dst, const double* src, double scale, size_t n) {
+[[gnu::target("sse2")]] void scaleBlockSSE2(double* dst, const double* src, double scale,
+                                            size_t n) {
   mapBlock<W>(dst, n, scaleBy{scale}, src);
 }
 
@@ -37,17 +38,18 @@ constexpr int W = 2;
   mapBlock<W>(dst, n, scaleBy{scale}, static_cast<const double*>(dst));
 }
 
-[[gnu::target("sse2")]] void addMulBlockSSE2(double* dst, const double* a, const double* b, double scale,
-                                  size_t n) {
+[[gnu::target("sse2")]] void addMulBlockSSE2(double* dst, const double* a, const double* b,
+                                             double scale, size_t n) {
   mapBlock<W>(dst, n, addMul{scale}, a, b);
 }
 
-[[gnu::target("sse2")]] void mulAddBlockSSE2(double* dst, const double* a, const double* b, const double* c,
-                                  size_t n) {
+[[gnu::target("sse2")]] void mulAddBlockSSE2(double* dst, const double* a, const double* b,
+                                             const double* c, size_t n) {
   mapBlock<W>(dst, n, mulAdd{}, a, b, c);
 }
 
-[[gnu::target("sse2")]] void magnitudeSSE2(double* dst, const double* re, const double* im, size_t n) {
+[[gnu::target("sse2")]] void magnitudeSSE2(double* dst, const double* re, const double* im,
+                                           size_t n) {
   mapBlock<W>(dst, n, magnitude{}, re, im);
 }
 
@@ -55,32 +57,38 @@ constexpr int W = 2;
   mapBlock<W>(dst, n, power{}, re, im);
 }
 
-[[gnu::target("sse2")]] double sumSSE2(const double* x, size_t n) { return total<W, false>(x, nullptr, n); }
+[[gnu::target("sse2")]] double sumSSE2(const double* x, size_t n) {
+  return total<W, false>(x, nullptr, n);
+}
 
 [[gnu::target("sse2")]] double dotProductSSE2(const double* a, const double* b, size_t n) {
   return total<W, true>(a, b, n);
 }
 
-[[gnu::target("sse2")]] double maxAbsSSE2(const double* x, size_t n) { return amd64::maxAbs<W>(x, n); }
+[[gnu::target("sse2")]] double maxAbsSSE2(const double* x, size_t n) {
+  return amd64::maxAbs<W>(x, n);
+}
 
-[[gnu::target("sse2")]] int64_t generateTPDFSSE2(double* dst, double scale, DitherField& field, int64_t pos,
-                                      size_t n) {
+[[gnu::target("sse2")]] int64_t generateTPDFSSE2(double* dst, double scale, DitherField& field,
+                                                 int64_t pos, size_t n) {
   return dither<W, false>(dst, n, scale, field, pos);
 }
 
-[[gnu::target("sse2")]] int64_t addDitherTPDFSSE2(double* dst, double scale, DitherField& field, int64_t pos,
-                                       size_t n) {
+[[gnu::target("sse2")]] int64_t addDitherTPDFSSE2(double* dst, double scale, DitherField& field,
+                                                  int64_t pos, size_t n) {
   return dither<W, true>(dst, n, scale, field, pos);
 }
 
 [[gnu::target("sse2")]] void rotateDecayComplexF32SSE2(float* re, float* im, const float* cosW,
-                                            const float* sinW, const float* decay, size_t n) {
+                                                       const float* sinW, const float* decay,
+                                                       size_t n) {
   rotateDecay<W, false>(nullptr, re, im, cosW, sinW, decay, nullptr, n);
 }
 
-[[gnu::target("sse2")]] void rotateDecayAccumulateF32SSE2(float* dst, float* re, float* im, const float* cosW,
-                                               const float* sinW, const float* decay,
-                                               const float* gain, size_t n) {
+[[gnu::target("sse2")]] void rotateDecayAccumulateF32SSE2(float* dst, float* re, float* im,
+                                                          const float* cosW, const float* sinW,
+                                                          const float* decay, const float* gain,
+                                                          size_t n) {
   rotateDecay<W, true>(dst, re, im, cosW, sinW, decay, gain, n);
 }
 

@@ -28,7 +28,7 @@ TEST(SSE2, SumAndDotProductInTwoLanes) {
 
 TEST(SSE2, MaxAbs) {
   EXPECT_EQ(MaxAbs(Doubles{-7, 2, 5}), 7);
-  EXPECT_EQ(MaxAbs(Doubles{nan, 1, 2, 3}), 3);  // generic: NaN
+  EXPECT_EQ(MaxAbs(Doubles{nan, 1, 2, 3}), 3);             // generic: NaN
   EXPECT_TRUE(std::isnan(MaxAbs(Doubles{1, 2, 3, nan})));  // generic: 3
   EXPECT_EQ(MaxAbs(Doubles{1, -4}), 4);
   EXPECT_TRUE(std::isnan(MaxAbs(Doubles{nan})));

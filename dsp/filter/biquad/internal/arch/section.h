@@ -11,8 +11,8 @@ namespace dsp::filter::biquad::arch {
 
 template <int U>
 [[gnu::always_inline]] inline registry::BlockState processSection(registry::Coefficients c,
-                                                                  double d0, double d1,
-                                                                  double* buf, size_t n) {
+                                                                  double d0, double d1, double* buf,
+                                                                  size_t n) {
   auto step = [&](double& sample) {
     const double x = sample;
     const double y = x * c.B0 + d0;

@@ -57,7 +57,8 @@ BlockState reference(Coefficients c, double d0, double d1, std::vector<double>& 
 // The same bits, or both NaN: which NaN an operation with two NaN operands
 // gives depends on the order the compiler chose for them.
 bool sameBits(double a, double b) {
-  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b) || (std::isnan(a) && std::isnan(b));
+  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b) ||
+         (std::isnan(a) && std::isnan(b));
 }
 
 bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
