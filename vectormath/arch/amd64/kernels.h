@@ -2,7 +2,7 @@
 // lane width W (64-bit lanes per vector: 2 for SSE2, 4 for AVX2; the 32-bit
 // arrays take 2W lanes). A level's kernels are thin target-attributed
 // functions that instantiate these templates, so the instruction set is chosen
-// by the caller's attribute and the code here never names one.
+// by the caller's attribute; only the square roots name one.
 //
 // Per element every kernel performs the generic level's operations in the
 // generic order, each rounded on its own: groups of W elements go through the
@@ -11,9 +11,9 @@
 // another order. Loads and stores are unaligned. n >= 1.
 //
 // Wide vectors pass only between always-inline helpers, which end up inside
-// the target-attributed kernels; a file that includes this header silences
-// -Wpsabi, GCC's note on passing wide vectors in baseline code, which does not
-// apply to them.
+// the target-attributed kernels; a file that instantiates them for AVX2
+// silences -Wpsabi, GCC's note on passing 32-byte vectors in baseline code,
+// which does not apply to them.
 #pragma once
 
 #include <immintrin.h>

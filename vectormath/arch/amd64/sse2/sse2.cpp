@@ -1,7 +1,3 @@
-// Wide vectors pass only between the always-inline helpers of kernels.h
-// inside the kernels below (see there).
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 #include "vectormath/arch/amd64/sse2/sse2.h"
 
 #include "vectormath/arch/amd64/checked.h"
