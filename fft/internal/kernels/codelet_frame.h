@@ -204,8 +204,7 @@ template <typename T, typename Index>
 template <typename T, bool Inverse, typename Index>
 [[gnu::always_inline]] inline void fusedRadix4(const Complex<T>* src, const Index* table, Complex<T>* out, size_t n) {
   for (size_t b = 0; b < n; b += 4) {
-    const Values4<T> y =
-        radix4<T, Inverse>(src[table[b]], src[table[b + 1]], src[table[b + 2]], src[table[b + 3]]);
+    const Values4<T> y = radix4<T, Inverse>(src[table[b]], src[table[b + 1]], src[table[b + 2]], src[table[b + 3]]);
     out[b] = y[0];
     out[b + 1] = y[1];
     out[b + 2] = y[2];
