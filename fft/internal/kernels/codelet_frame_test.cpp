@@ -27,9 +27,14 @@ void radix4MatchesGenericButterflies() {
     const auto g = butterfly4Forward(x[i], x[i + 1], x[i + 2], x[i + 3]);
     const auto fi = frame::radix4<T, true>(x[i], x[i + 1], x[i + 2], x[i + 3]);
     const auto gi = butterfly4Inverse(x[i], x[i + 1], x[i + 2], x[i + 3]);
+    Complex<T> y[4], yi[4];
+    frame::radix4Into<T, false>(x[i], x[i + 1], x[i + 2], x[i + 3], y[0], y[1], y[2], y[3]);
+    frame::radix4Into<T, true>(x[i], x[i + 1], x[i + 2], x[i + 3], yi[0], yi[1], yi[2], yi[3]);
     for (int k = 0; k < 4; ++k) {
       ASSERT_TRUE(same(f[k], g[k]));
       ASSERT_TRUE(same(fi[k], gi[k]));
+      ASSERT_TRUE(same(y[k], g[k]));
+      ASSERT_TRUE(same(yi[k], gi[k]));
     }
   }
 }
