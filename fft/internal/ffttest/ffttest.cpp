@@ -158,12 +158,17 @@ void CheckContract(const CodeletCase<T>& c) {
   using E = Complex<T>;
   if (!CanRun(c.level)) GTEST_SKIP() << c << ": this processor lacks " << fftypes::String(c.level);
   ASSERT_NE(c.forward, nullptr) << c;
-  ASSERT_NE(c.inverse, nullptr) << c;
+  if (c.forwardOnly) {
+    ASSERT_EQ(c.inverse, nullptr) << c;
+  } else {
+    ASSERT_NE(c.inverse, nullptr) << c;
+  }
   const size_t n = static_cast<size_t>(c.size);
   const std::vector<E> src = RandomSignal<T>(n, 0x5eed0000u + n);
   const bool fixedSize = c.rule != SpanRule::SizeGeneric;
 
   for (bool inverse : {false, true}) {
+    if (inverse && c.forwardOnly) continue;
     SCOPED_TRACE(testing::Message() << c << (inverse ? " inverse" : " forward"));
     const auto f = inverse ? c.inverse : c.forward;
     const std::vector<E> tw = TwiddleFor(c, inverse);

@@ -55,6 +55,7 @@ struct CodeletCase {
   SpanRule rule = SpanRule::AtLeastN;
   registry::TwiddleSizeFunc twiddleSize = nullptr;  // both set: prepared twiddles
   registry::PrepareTwiddleFunc<T> prepareTwiddle = nullptr;
+  bool forwardOnly = false;  // a transform without an inverse (inverse stays null)
 
   friend std::ostream& operator<<(std::ostream& os, const CodeletCase& c) {
     return os << c.name << "/" << c.size << (sizeof(T) == 4 ? "/complex64" : "/complex128");
@@ -79,7 +80,7 @@ std::vector<Complex<T>> Run(const CodeletCase<T>& c, bool inverse, std::span<con
 // span is one element short (and, for ExactSource, when src is one longer);
 // longer spans leave everything past N alone and give the same bits; in place
 // gives the same bits as out of place. Skips (GTEST_SKIP) when the processor
-// cannot run the case's level.
+// cannot run the case's level. A forward-only case checks the forward alone.
 template <typename T>
 void CheckContract(const CodeletCase<T>& c);
 

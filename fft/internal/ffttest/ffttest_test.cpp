@@ -79,6 +79,9 @@ bool direct8(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::sp
 TEST(Contract, AKeepingCodeletPasses) {
   CheckContract(CodeletCase<float>{"direct8", 8, direct8<float, false>, direct8<float, true>});
   CheckContract(CodeletCase<double>{"direct8", 8, direct8<double, false>, direct8<double, true>});
+  CodeletCase<double> forwardOnly{"direct8 forward", 8, direct8<double, false>};
+  forwardOnly.forwardOnly = true;
+  CheckContract(forwardOnly);
 }
 
 }  // namespace

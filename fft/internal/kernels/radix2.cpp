@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "fft/internal/kernels/butterflies.h"
+#include "fft/internal/kernels/codelet_frame.h"
 #include "fft/internal/kernels/codelet_support.h"
 #include "fft/internal/kernels/tables.h"
 #include "fft/internal/math/math.h"
@@ -55,16 +56,11 @@ constexpr Layout layoutFor(size_t n) {
   }
 }
 
-constexpr size_t reverseBits(size_t x, int bits) {
-  size_t r = 0;
-  for (int b = 0; b < bits; ++b) r = (r << 1) | ((x >> b) & 1);
-  return r;
-}
-
-template <typename T, typename Out>
-[[gnu::always_inline]] inline void storePair(Out* out, size_t lo, size_t hi, Complex<T> a, Complex<T> t) {
-  out[lo] = bfly::add(a, t);
-  out[hi] = bfly::sub(a, t);
+template <typename T>
+[[gnu::always_inline]] inline void storePair(Complex<T>* out, size_t lo, size_t hi, Complex<T> a, Complex<T> t) {
+  const frame::Pair<T> y = frame::radix2(a, t);
+  out[lo] = y.sum;
+  out[hi] = y.diff;
 }
 
 // One stage of span M over all N slots, written out butterfly by butterfly:
@@ -100,25 +96,12 @@ template <size_t N, size_t M, int PlainStages, typename T, typename W>
   }
 }
 
-// One in-place stage of span M over work; factors read from the table.
+// Stages of span M .. N in place over work; factors read from the table.
 template <typename T, bool Inverse, size_t N, size_t M, int PlainStages>
-void stagedStage(Complex<T>* x, const Complex<T>* tw) {
-  constexpr size_t h = M / 2, stride = N / M;
-  constexpr bool plain = std::countr_zero(M) <= PlainStages;
-  for (size_t g = 0; g < N; g += M) {
-    size_t j = 0;
-    if constexpr (plain) {
-      const Complex<T> a = x[g], b = x[g + h];
-      storePair(x, g, g + h, a, b);
-      j = 1;
-    }
-    for (; j < h; ++j) {
-      const Complex<T> a = x[g + j];
-      const Complex<T> t = math::Mul(factor<Inverse>(tw, j * stride), x[g + j + h]);
-      storePair(x, g + j, g + j + h, a, t);
-    }
-  }
-  if constexpr (M < N) stagedStage<T, Inverse, N, 2 * M, PlainStages>(x, tw);
+void stagedStages(Complex<T>* x, const Complex<T>* tw) {
+  constexpr frame::J0 j0 = std::countr_zero(M) <= PlainStages ? frame::J0::Skip : frame::J0::Multiply;
+  frame::radix2Stage<T, Inverse, j0>(x, x, tw, N, M, N / M);
+  if constexpr (M < N) stagedStages<T, Inverse, N, 2 * M, PlainStages>(x, tw);
 }
 
 template <typename T, bool Inverse, size_t N>
@@ -126,16 +109,16 @@ bool radix2(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::spa
             std::span<Complex<T>> scratch) {
   using C = Complex<T>;
   static constexpr Layout L = layoutFor(N);
-  constexpr int bits = std::countr_zero(N);
+  static constexpr std::array<uint32_t, N> bitReversed = frame::bitReversedOrder<N>();
   static_assert(std::has_single_bit(N) && N >= 8);
-  if (!spansHold(N, dst, src, twiddle, scratch)) return false;
+  if (!frame::holds<T>(N, dst, src, twiddle, scratch)) return false;
 
   const int64_t* perm = nullptr;
   if constexpr (L.table != nullptr) perm = checkedPermutation(Tables().*L.table, N);
   // Slot i of the first stage takes src[source(i)].
   const auto source = [perm](auto i) -> size_t {
     if constexpr (L.table == nullptr) {
-      return reverseBits(decltype(i)::value, bits);
+      return bitReversed[decltype(i)::value];
     } else {
       return static_cast<size_t>(perm[static_cast<size_t>(i)]);
     }
@@ -144,16 +127,16 @@ bool radix2(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::spa
   const C* tw = twiddle.data();
   C* work = dst.data();
   if constexpr (L.alias == Alias::SameFirst) {
-    if (fftypes::SameFirst(dst, src)) work = scratch.data();
+    work = frame::work<T>(dst, src, scratch);
   } else if constexpr (L.alias == Alias::SameSpan) {
-    if (fftypes::SameSpan(dst, src)) work = scratch.data();
+    work = frame::workSameSpan<T>(dst, src, scratch);
   }
-  constexpr T scale = T(1) / T(N);
+  constexpr T scale = frame::inverseScale<T>(N);
 
   if constexpr (L.form == Form::Unrolled || L.form == Form::CallerBuffers) {
     // Each factor read once per call.
     std::array<C, N / 2> w;
-    unroll<N / 2 - 1>([&](auto k) { w[k + 1] = factor<Inverse>(tw, k + 1); });
+    unroll<N / 2 - 1>([&](auto k) { w[k + 1] = frame::factor<Inverse>(tw, k + 1); });
     const auto wk = [&w](size_t k) { return w[k]; };
     const auto gather = [&](C* out) {
       unroll<N / 2>([&](auto i) {
@@ -180,23 +163,20 @@ bool radix2(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::spa
       unrolledStage<N, 8, true, T>(d, wk, into(s));
       unrolledStage<N, 16, true, T>(s, wk, [d](size_t lo, size_t hi, C a, C t) {
         if constexpr (Inverse) {
-          a = bfly::scale(scale, a);
-          t = bfly::scale(scale, t);
+          a = frame::scaleParts(a, scale);
+          t = frame::scaleParts(t, scale);
         }
         storePair(d, lo, hi, a, t);
       });
     }
   } else {
-    for (size_t i = 0; i < N; i += 2) {
-      const C a = in[static_cast<size_t>(perm[i])], b = in[static_cast<size_t>(perm[i + 1])];
-      storePair(work, i, i + 1, a, b);
-    }
-    stagedStage<T, Inverse, N, 4, L.plainStages>(work, tw);
+    frame::fusedRadix2(in, perm, work, N);
+    stagedStages<T, Inverse, N, 4, L.plainStages>(work, tw);
   }
 
-  if constexpr (Inverse && L.scaling == Scaling::WorkBeforeCopy) scaleParts(work, N, scale);
-  if (work != dst.data()) std::copy_n(work, N, dst.data());
-  if constexpr (Inverse && L.scaling == Scaling::DstAfterCopy) scaleParts(dst.data(), N, scale);
+  if constexpr (Inverse && L.scaling == Scaling::WorkBeforeCopy) frame::scalePass(work, N, scale);
+  frame::copyBack(dst.data(), work, N);
+  if constexpr (Inverse && L.scaling == Scaling::DstAfterCopy) frame::scalePass(dst.data(), N, scale);
   return true;
 }
 

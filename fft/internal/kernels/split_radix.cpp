@@ -4,7 +4,7 @@
 #include <bit>
 
 #include "fft/internal/kernels/butterflies.h"
-#include "fft/internal/kernels/codelet_support.h"
+#include "fft/internal/kernels/codelet_frame.h"
 #include "fft/internal/math/math.h"
 
 namespace fft::kernels {
@@ -58,8 +58,8 @@ void recurse(Complex<T>* dst, size_t m, const Complex<T>* x, size_t stride, size
     const Complex<T> u0 = dst[k], u1 = dst[q + k];
     Complex<T> z = dst[h + k], z3 = dst[h + q + k];
     if (k != 0) {
-      z = math::Mul(factor<Inverse>(tw, step * k), z);
-      z3 = math::Mul(factor<Inverse>(tw, 3 * step * k), z3);
+      z = math::Mul(frame::factor<Inverse>(tw, step * k), z);
+      z3 = math::Mul(frame::factor<Inverse>(tw, 3 * step * k), z3);
     }
     const Complex<T> t = add(z, z3), d = sub(z, z3);
     dst[k] = add(u0, t);
@@ -89,15 +89,15 @@ bool splitRadix(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std:
                 std::span<Complex<T>> scratch) {
   const size_t n = src.size();
   if (n == 0) return true;
-  if (!spansHold(n, dst, twiddle, scratch) || !std::has_single_bit(n)) return false;
+  if (!frame::holds<T>(n, dst, src, twiddle, scratch) || !std::has_single_bit(n)) return false;
   const std::span<Complex<T>> work = fftypes::SameSpan(dst, src) ? scratch.first(n) : dst.first(n);
   const size_t step = twiddle.size() / n;
   recurse<T, Inverse>(work.data(), n, src.data(), 1, step, twiddle.data());
   if constexpr (Inverse) {
-    const T scale = T(1) / static_cast<T>(n);
-    for (size_t i = 0; i < n; ++i) dst[i] = bfly::scale(scale, work[i]);
+    const T scale = T(1) / static_cast<T>(n);  // 1 over n converted to T
+    for (size_t i = 0; i < n; ++i) dst[i] = frame::scaleParts(work[i], scale);
   } else {
-    if (work.data() != dst.data()) std::copy_n(work.data(), n, dst.data());
+    frame::copyBack(dst.data(), work.data(), n);
   }
   return true;
 }

@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "fft/internal/kernels/butterflies.h"
-#include "fft/internal/kernels/codelet_support.h"
+#include "fft/internal/kernels/codelet_frame.h"
 
 namespace fft::kernels {
 
@@ -31,7 +31,7 @@ bool stockhamForward(std::span<Complex<T>> dst, std::span<const Complex<T>> src,
                      std::span<Complex<T>> scratch) {
   const size_t n = src.size();
   if (n == 0) return true;
-  if (!spansHold(n, dst, twiddle, scratch)) return false;
+  if (!frame::holds<T>(n, dst, src, twiddle, scratch)) return false;
   if (n == 1) {
     dst[0] = src[0];
     return true;

@@ -8,6 +8,7 @@
 #include "fft/internal/kernels/init.h"
 #include "fft/internal/planner/planner.h"
 #include "fft/internal/registry/registry.h"
+#include "fft/internal/transform/transform.h"
 #include "pkg/plugin/cbridge/startup.h"
 #include "plugins/distortion/tessaran/vst3/editions.h"
 #include "vectormath/arch/amd64/avx2/avx2.h"
@@ -38,6 +39,7 @@ void plugin::cbridge::ModuleInit() {
   fft::registry::Init();
   fft::planner::Init();
   fft::kernels::Init();
+  fft::transform::Init();
   //  6. dsp/effects: Chebyshev power-basis table
   //  7. native window: cursor map
   //  8. editor panel and product editor: lazy values
