@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fft/internal/ffttest/ffttest.h"
+#include "fft/internal/kernels/codelet_cases_test.h"
 #include "fft/internal/kernels/codelet_support.h"
 #include "fft/internal/kernels/init.h"
 #include "fft/internal/kernels/radix2.h"
@@ -25,67 +26,13 @@ namespace {
 
 using ffttest::CodeletCase;
 using ffttest::SpanRule;
+using testcases::contractCases;
+using testcases::ladderCase;
+using testcases::radix2Cases;
+using testcases::splitRadixCase;
 using fftypes::Complex;
 template <typename T>
 using V = std::vector<Complex<T>>;
-
-template <typename T, typename A, typename B>
-constexpr auto pick(A single, B dbl) {
-  if constexpr (std::is_same_v<T, float>) {
-    return single;
-  } else {
-    return dbl;
-  }
-}
-#define PICK(T, f) pick<T>(f##Complex64, f##Complex128)
-
-template <typename T>
-std::vector<CodeletCase<T>> radix2Cases() {
-  return {
-      {"dit8_radix2_generic", 8, PICK(T, forwardDIT8Radix2), PICK(T, inverseDIT8Radix2)},
-      {"dit16_radix2_generic", 16, PICK(T, forwardDIT16Radix2), PICK(T, inverseDIT16Radix2)},
-      {"dit32_radix2_generic", 32, PICK(T, forwardDIT32Radix2), PICK(T, inverseDIT32Radix2)},
-      {"dit64_radix2_generic", 64, PICK(T, forwardDIT64Radix2), PICK(T, inverseDIT64Radix2)},
-      {"dit128_radix2_generic", 128, PICK(T, forwardDIT128Radix2), PICK(T, inverseDIT128Radix2)},
-      {"dit256_radix2_generic", 256, PICK(T, forwardDIT256), PICK(T, inverseDIT256)},
-      {"dit512_radix2_generic", 512, PICK(T, forwardDIT512), PICK(T, inverseDIT512)},
-  };
-}
-
-template <typename T>
-CodeletCase<T> ladderCase(int64_t n) {
-  CodeletCase<T> c{"dit" + std::to_string(n) + "_radix8ladder_generic", n, PICK(T, forwardRadix8),
-                   PICK(T, inverseRadix8)};
-  c.rule = SpanRule::SizeGeneric;
-  c.twiddleSize = twiddleSizeRadix8;
-  c.prepareTwiddle = PICK(T, prepareTwiddleRadix8);
-  return c;
-}
-
-template <typename T>
-CodeletCase<T> splitRadixCase(int64_t n) {
-  CodeletCase<T> c{"dit" + std::to_string(n) + "_splitradix_generic", n, PICK(T, ForwardSplitRadix),
-                   PICK(T, InverseSplitRadix)};
-  c.rule = SpanRule::SizeGeneric;
-  return c;
-}
-
-template <typename T>
-std::vector<CodeletCase<T>> contractCases() {
-  std::vector<CodeletCase<T>> cases = radix2Cases<T>();
-  for (int64_t n = 256; n <= 16384; n *= 2) {
-    if (std::is_same_v<T, double> && n == 1024) continue;  // no double-precision row
-    cases.push_back(ladderCase<T>(n));
-  }
-  for (int64_t n = 256; n <= 32768; n *= 2) cases.push_back(splitRadixCase<T>(n));
-  for (int64_t n : {2, 8, 16, 1024}) {
-    CodeletCase<T> c{"stockham" + std::to_string(n), n, PICK(T, forwardStockham)};
-    c.rule = SpanRule::SizeGeneric;
-    c.forwardOnly = true;
-    cases.push_back(c);
-  }
-  return cases;
-}
 
 class Contract64 : public testing::TestWithParam<CodeletCase<float>> {};
 class Contract128 : public testing::TestWithParam<CodeletCase<double>> {};

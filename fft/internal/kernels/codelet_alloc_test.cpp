@@ -1,0 +1,87 @@
+// Every codelet of the radix-2 family, the radix-8 ladder, the split-radix
+// and the Stockham transforms, run on a thread with a 256 KiB stack; once
+// warm, no call allocates. A program of its own: it replaces operator new.
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <vector>
+
+#include "fft/internal/ffttest/ffttest.h"
+#include "fft/internal/kernels/codelet_cases_test.h"
+#include "fft/internal/kernels/init.h"
+#include "pkg/alloccount/alloccount.h"
+
+namespace fft::kernels {
+namespace {
+
+using fftypes::Complex;
+
+template <typename T>
+struct Prepared {
+  ffttest::CodeletCase<T> c;
+  std::vector<Complex<T>> src, dst, scratch, forwardTwiddle, inverseTwiddle;
+};
+
+template <typename T>
+std::vector<Prepared<T>> prepare() {
+  std::vector<Prepared<T>> all;
+  for (const auto& c : testcases::contractCases<T>()) {
+    const size_t n = static_cast<size_t>(c.size);
+    all.push_back({c, ffttest::RandomSignal<T>(n, 1), std::vector<Complex<T>>(n), std::vector<Complex<T>>(n),
+                   ffttest::TwiddleFor(c, false), c.forwardOnly ? std::vector<Complex<T>>{} : ffttest::TwiddleFor(c, true)});
+  }
+  return all;
+}
+
+// Both directions, out of place and in place; false when a call declines.
+template <typename T>
+bool runAll(std::vector<Prepared<T>>& all) {
+  bool ok = true;
+  for (auto& p : all) {
+    ok = p.c.forward(p.dst, p.src, p.forwardTwiddle, p.scratch) && ok;
+    ok = p.c.forward(p.src, p.src, p.forwardTwiddle, p.scratch) && ok;
+    if (p.c.inverse != nullptr) {
+      ok = p.c.inverse(p.dst, p.src, p.inverseTwiddle, p.scratch) && ok;
+      ok = p.c.inverse(p.src, p.src, p.inverseTwiddle, p.scratch) && ok;
+    }
+  }
+  return ok;
+}
+
+struct ThreadRun {
+  std::vector<Prepared<float>>* single;
+  std::vector<Prepared<double>>* dbl;
+  bool ok = false;
+  long allocations = -1;
+};
+
+void* body(void* arg) {
+  auto* r = static_cast<ThreadRun*>(arg);
+  const long before = alloccount::Count();
+  r->ok = runAll(*r->single) && runAll(*r->dbl);
+  r->allocations = alloccount::Count() - before;
+  return nullptr;
+}
+
+TEST(CodeletResources, SmallStackAndNoAllocationOnceWarm) {
+  Init();
+  auto single = prepare<float>();
+  auto dbl = prepare<double>();
+  // Warm: the ladder builds each size's group indices on its first call.
+  ASSERT_TRUE(runAll(single));
+  ASSERT_TRUE(runAll(dbl));
+
+  ThreadRun r{&single, &dbl};
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_attr_init(&attr), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, 256 * 1024), 0);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(&thread, &attr, body, &r), 0);
+  ASSERT_EQ(pthread_join(thread, nullptr), 0);
+  pthread_attr_destroy(&attr);
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.allocations, 0);
+}
+
+}  // namespace
+}  // namespace fft::kernels
