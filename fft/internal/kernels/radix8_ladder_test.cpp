@@ -191,7 +191,7 @@ TEST(Radix8Ladder, SizesAndDeclines) {
 template <typename T>
 void buffersAndUnreadEntries() {
   const T nan = std::numeric_limits<T>::quiet_NaN();
-  for (int64_t n : {8, 16, 32, 64, 256, 1024}) {
+  for (int64_t n : {8, 16, 32, 64, 128, 256, 1024, 32768}) {
     const size_t un = static_cast<size_t>(n);
     const auto x = ffttest::RandomSignal<T>(un, 8);
     for (bool inverse : {false, true}) {
@@ -200,6 +200,7 @@ void buffersAndUnreadEntries() {
       V<T> want(un), scratch(un, Complex<T>{3, 3});
       ASSERT_TRUE(ladder<T>(inverse, want, x, tw, scratch));
       for (const auto& v : scratch) ASSERT_EQ(v, (Complex<T>{3, 3})) << "scratch written out of place";
+      EXPECT_LT(ffttest::RelativeRMSError<T>(want, ffttest::Reference<T>(x, inverse)), ffttest::Tolerance<T>());
       // The zeroed end (all of the 8-point buffer) is never read.
       for (size_t i = un - 8; i < tw.size(); ++i) tw[i] = {nan, nan};
       V<T> got(un);

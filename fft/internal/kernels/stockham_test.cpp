@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <limits>
 #include <vector>
 
 #include "fft/internal/ffttest/ffttest.h"
@@ -71,6 +73,12 @@ void buffers() {
     const bool oddStages = std::countr_zero(n) % 2 == 1;
     // Out of place: scratch ends with the result only when the last stage wrote it.
     EXPECT_EQ(ffttest::BitEqual<T>(scratch, want), !oddStages) << n;
+    // Entries from n/2 on are never read.
+    auto upper = tw;
+    for (size_t i = n / 2; i < n; ++i) upper[i] = {std::numeric_limits<T>::quiet_NaN(), 0};
+    V<T> got(n);
+    ASSERT_TRUE(stockhamForward<T>(got, x, upper, scratch));
+    EXPECT_TRUE(ffttest::BitEqual<T>(got, want)) << n;
     V<T> buf(x);
     ASSERT_TRUE(stockhamForward<T>(buf, buf, tw, scratch));
     EXPECT_TRUE(ffttest::BitEqual<T>(buf, want)) << n;
