@@ -56,11 +56,14 @@ constexpr Layout layoutFor(size_t n) {
   }
 }
 
+// out[lo] = a + t, out[hi] = a - t. Stored part by part: building the pair
+// first makes GCC assemble double-precision values through the stack.
 template <typename T>
 [[gnu::always_inline]] inline void storePair(Complex<T>* out, size_t lo, size_t hi, Complex<T> a, Complex<T> t) {
-  const frame::Pair<T> y = frame::radix2(a, t);
-  out[lo] = y.sum;
-  out[hi] = y.diff;
+  out[lo].re = a.re + t.re;
+  out[lo].im = a.im + t.im;
+  out[hi].re = a.re - t.re;
+  out[hi].im = a.im - t.im;
 }
 
 // One stage of span M over all N slots, written out butterfly by butterfly:
@@ -99,8 +102,20 @@ template <size_t N, size_t M, int PlainStages, typename T, typename W>
 // Stages of span M .. N in place over work; factors read from the table.
 template <typename T, bool Inverse, size_t N, size_t M, int PlainStages>
 void stagedStages(Complex<T>* x, const Complex<T>* tw) {
-  constexpr frame::J0 j0 = std::countr_zero(M) <= PlainStages ? frame::J0::Skip : frame::J0::Multiply;
-  frame::radix2Stage<T, Inverse, j0>(x, x, tw, N, M, N / M);
+  constexpr size_t h = M / 2, stride = N / M;
+  constexpr bool plain = std::countr_zero(M) <= PlainStages;
+  for (size_t g = 0; g < N; g += M) {
+    size_t j = 0;
+    if constexpr (plain) {
+      storePair(x, g, g + h, x[g], x[g + h]);
+      j = 1;
+    }
+    for (; j < h; ++j) {
+      const Complex<T> a = x[g + j];
+      const Complex<T> t = math::Mul(frame::factor<Inverse>(tw, j * stride), x[g + j + h]);
+      storePair(x, g + j, g + j + h, a, t);
+    }
+  }
   if constexpr (M < N) stagedStages<T, Inverse, N, 2 * M, PlainStages>(x, tw);
 }
 
@@ -170,7 +185,9 @@ bool radix2(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::spa
       });
     }
   } else {
-    frame::fusedRadix2(in, perm, work, N);
+    for (size_t i = 0; i < N; i += 2) {
+      storePair(work, i, i + 1, in[static_cast<size_t>(perm[i])], in[static_cast<size_t>(perm[i + 1])]);
+    }
     stagedStages<T, Inverse, N, 4, L.plainStages>(work, tw);
   }
 

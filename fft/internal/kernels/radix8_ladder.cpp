@@ -86,6 +86,14 @@ void checkStages(size_t work, size_t twiddle, int64_t n, int64_t limit) {
   }
 }
 
+// Copies a butterfly's output part by part: GCC assembles double-precision
+// results in memory, and a whole-element load of them would stall.
+template <typename T>
+[[gnu::always_inline]] inline void put(Complex<T>& dst, const Complex<T>& v) {
+  dst.re = v.re;
+  dst.im = v.im;
+}
+
 template <typename T>
 Radix8Prologue<T> prologue(std::span<Complex<T>> dst, std::span<const Complex<T>> src,
                            std::span<const Complex<T>> twiddle, std::span<Complex<T>> scratch) {
@@ -115,7 +123,7 @@ int64_t stages(std::span<Complex<T>> work, std::span<const Complex<T>> twiddle, 
         v[0] = x[b + j];
         for (size_t d = 1; d < 8; ++d) v[d] = math::Mul(x[b + j + d * m], w[(d - 1) * m + j]);
         const Values8<T> y = butterfly8<T, Inverse>(v);
-        for (size_t k = 0; k < 8; ++k) x[b + j + k * m] = y[k];
+        for (size_t k = 0; k < 8; ++k) put(x[b + j + k * m], y[k]);
       }
     }
     offset += 7 * m;
@@ -137,15 +145,15 @@ void tailStage(std::span<Complex<T>> work, std::span<const Complex<T>> twiddle, 
     const size_t h = static_cast<size_t>(n / 2);
     for (size_t j = 0; j < h; ++j) {
       const Complex<T> a = x[j], b = math::Mul(w[j], x[j + h]);
-      x[j] = bfly::add(a, b);
-      x[j + h] = bfly::sub(a, b);
+      put(x[j], bfly::add(a, b));
+      put(x[j + h], bfly::sub(a, b));
     }
   } else if (tail == 4) {
     const size_t q = static_cast<size_t>(n / 4);
     for (size_t j = 0; j < q; ++j) {
       const Values4<T> y = butterfly4<T, Inverse>(x[j], math::Mul(x[j + q], w[j]), math::Mul(x[j + 2 * q], w[q + j]),
                                                   math::Mul(x[j + 3 * q], w[2 * q + j]));
-      for (size_t k = 0; k < 4; ++k) x[j + k * q] = y[k];
+      for (size_t k = 0; k < 4; ++k) put(x[j + k * q], y[k]);
     }
   }
 }
@@ -168,7 +176,7 @@ bool ladder(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::spa
       if constexpr (Inverse) v[k] = bfly::scale(scale, v[k]);
     }
     const Values8<T> y = butterfly8<T, Inverse>(v);
-    std::copy(y.begin(), y.end(), x + 8 * g);
+    for (size_t k = 0; k < 8; ++k) put(x[8 * g + k], y[k]);
   }
   const int64_t offset = stages<T, Inverse>(p.work, twiddle, n, p.limit);
   tailStage<T, Inverse>(p.work, twiddle, n, p.tail, offset);
