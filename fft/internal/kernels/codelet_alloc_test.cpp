@@ -1,6 +1,6 @@
 // Every codelet of the radix-2 family, the radix-8 ladder, the split-radix
 // and the Stockham transforms, run on a thread with a 256 KiB stack; once
-// warm, no call allocates. A program of its own: it replaces operator new.
+// warm, no call allocates.
 #include <gtest/gtest.h>
 #include <pthread.h>
 
