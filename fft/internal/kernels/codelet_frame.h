@@ -17,6 +17,7 @@
 //   radix4<T, Inverse>(a0, a1, a2, a3)     s = a0+a2, d = a0-a2, u = a1+a3, v = a1-a3;
 //                                          y0 = s+u, y2 = s-u, y1/y3 = d -/+ i v
 //                                          (the inverse exchanges y1 and y3)
+//   radix4Into<T, Inverse>(a0..a3, y0..y3) the same, stored straight into four slots
 //   radix2Stage<T, Inverse, j0>(in, out, twiddle, n, m, stride)
 //   radix4Stage<T, Inverse, j0, ScaleInputs>(in, out, twiddle, n, m, stride, scale)
 //                                          decimation-in-time stages of span m over
@@ -138,6 +139,24 @@ template <typename T, bool Inverse>
   }
 }
 
+// The same butterfly stored straight into four slots (inputs taken by value,
+// so the slots may be the inputs' own).
+template <typename T, bool Inverse>
+[[gnu::always_inline]] inline void radix4Into(Complex<T> a0, Complex<T> a1, Complex<T> a2, Complex<T> a3,
+                                              Complex<T>& y0, Complex<T>& y1, Complex<T>& y2, Complex<T>& y3) {
+  const T sr = a0.re + a2.re, si = a0.im + a2.im, dr = a0.re - a2.re, di = a0.im - a2.im;
+  const T ur = a1.re + a3.re, ui = a1.im + a3.im, vr = a1.re - a3.re, vi = a1.im - a3.im;
+  y0 = {sr + ur, si + ui};
+  y2 = {sr - ur, si - ui};
+  if constexpr (Inverse) {
+    y1 = {dr - vi, di + vr};
+    y3 = {dr + vi, di - vr};
+  } else {
+    y1 = {dr + vi, di - vr};
+    y3 = {dr - vi, di + vr};
+  }
+}
+
 // Whether the j = 0 butterflies of a stage multiply by twiddle[0].
 enum class J0 { Multiply, Skip };
 
@@ -150,9 +169,8 @@ template <typename T, bool Inverse, J0 j0 = J0::Multiply>
       const Complex<T> a = in[b + j];
       Complex<T> t = in[b + j + h];
       if (j0 == J0::Multiply || j != 0) t = math::Mul(factor<Inverse>(twiddle, j * stride), t);
-      const Pair<T> y = radix2(a, t);
-      out[b + j] = y.sum;
-      out[b + j + h] = y.diff;
+      out[b + j] = {a.re + t.re, a.im + t.im};
+      out[b + j + h] = {a.re - t.re, a.im - t.im};
     }
   }
 }
@@ -178,11 +196,7 @@ template <typename T, bool Inverse, J0 j0 = J0::Multiply, bool ScaleInputs = fal
         a2 = scaleParts(a2, scale);
         a3 = scaleParts(a3, scale);
       }
-      const Values4<T> y = radix4<T, Inverse>(a0, a1, a2, a3);
-      out[b + j] = y[0];
-      out[b + j + q] = y[1];
-      out[b + j + 2 * q] = y[2];
-      out[b + j + 3 * q] = y[3];
+      radix4Into<T, Inverse>(a0, a1, a2, a3, out[b + j], out[b + j + q], out[b + j + 2 * q], out[b + j + 3 * q]);
     }
   }
 }
@@ -204,11 +218,8 @@ template <typename T, typename Index>
 template <typename T, bool Inverse, typename Index>
 [[gnu::always_inline]] inline void fusedRadix4(const Complex<T>* src, const Index* table, Complex<T>* out, size_t n) {
   for (size_t b = 0; b < n; b += 4) {
-    const Values4<T> y = radix4<T, Inverse>(src[table[b]], src[table[b + 1]], src[table[b + 2]], src[table[b + 3]]);
-    out[b] = y[0];
-    out[b + 1] = y[1];
-    out[b + 2] = y[2];
-    out[b + 3] = y[3];
+    radix4Into<T, Inverse>(src[table[b]], src[table[b + 1]], src[table[b + 2]], src[table[b + 3]], out[b], out[b + 1],
+                           out[b + 2], out[b + 3]);
   }
 }
 

@@ -24,21 +24,18 @@ bool mixed8(frame::Out<T> dst, frame::In<T> src, frame::In<T> twiddle, frame::Ou
   const C w2 = frame::factor<Inverse>(twiddle.data(), 2);
   const C w3 = frame::factor<Inverse>(twiddle.data(), 3);
   const C x0 = src[0], x1 = src[1], x2 = src[2], x3 = src[3], x4 = src[4], x5 = src[5], x6 = src[6], x7 = src[7];
-  const Values4<T> a = frame::radix4<T, Inverse>(x0, x2, x4, x6);
-  const Values4<T> b = frame::radix4<T, Inverse>(x1, x3, x5, x7);
+  C a0, a1, a2, a3, a4, a5, a6, a7;
+  frame::radix4Into<T, Inverse>(x0, x2, x4, x6, a0, a1, a2, a3);
+  frame::radix4Into<T, Inverse>(x1, x3, x5, x7, a4, a5, a6, a7);
   C* const work = frame::work<T>(dst, src, scratch);
-  const frame::Pair<T> y0 = frame::radix2(a[0], b[0]);
-  work[0] = y0.sum;
-  work[4] = y0.diff;
-  const frame::Pair<T> y1 = frame::radix2(a[1], math::Mul(w1, b[1]));
-  work[1] = y1.sum;
-  work[5] = y1.diff;
-  const frame::Pair<T> y2 = frame::radix2(a[2], math::Mul(w2, b[2]));
-  work[2] = y2.sum;
-  work[6] = y2.diff;
-  const frame::Pair<T> y3 = frame::radix2(a[3], math::Mul(w3, b[3]));
-  work[3] = y3.sum;
-  work[7] = y3.diff;
+  const auto combine = [&](size_t j, C u, C t) {
+    work[j] = {u.re + t.re, u.im + t.im};
+    work[j + 4] = {u.re - t.re, u.im - t.im};
+  };
+  combine(0, a0, a4);
+  combine(1, a1, math::Mul(w1, a5));
+  combine(2, a2, math::Mul(w2, a6));
+  combine(3, a3, math::Mul(w3, a7));
   frame::copyBack(dst.data(), work, 8);
   if constexpr (Inverse) frame::scalePass(dst.data(), 8, T(0.125));
   return true;
@@ -54,28 +51,27 @@ bool radix4Then2Size32(frame::Out<T> dst, frame::In<T> src, frame::In<T> twiddle
   C* const work = frame::work<T>(dst, src, scratch);
   frame::gather(src.data(), Tables().bitrev32Radix4Then2.data(), work, 32);
   for (size_t b = 0; b < 32; b += 4) {
-    const Values4<T> y = frame::radix4<T, Inverse>(work[b], work[b + 1], work[b + 2], work[b + 3]);
-    for (size_t p = 0; p < 4; ++p) work[b + p] = y[p];
+    frame::radix4Into<T, Inverse>(work[b], work[b + 1], work[b + 2], work[b + 3], work[b], work[b + 1], work[b + 2],
+                                  work[b + 3]);
   }
   for (size_t b = 0; b < 32; b += 16) {
-    const auto store = [&](size_t j, const Values4<T>& y) {
-      for (size_t p = 0; p < 4; ++p) work[b + j + 4 * p] = y[p];
-    };
-    store(0, frame::radix4<T, Inverse>(work[b], work[b + 4], work[b + 8], work[b + 12]));
+    C* const g = work + b;
+    frame::radix4Into<T, Inverse>(g[0], g[4], g[8], g[12], g[0], g[4], g[8], g[12]);
     for (size_t j = 1; j < 3; ++j) {
-      store(j, frame::radix4<T, Inverse>(work[b + j], math::Mul(frame::factor<Inverse>(tw, 2 * j), work[b + j + 4]),
-                                         math::Mul(frame::factor<Inverse>(tw, 4 * j), work[b + j + 8]),
-                                         math::Mul(frame::factor<Inverse>(tw, 6 * j), work[b + j + 12])));
+      frame::radix4Into<T, Inverse>(g[j], math::Mul(frame::factor<Inverse>(tw, 2 * j), g[j + 4]),
+                                    math::Mul(frame::factor<Inverse>(tw, 4 * j), g[j + 8]),
+                                    math::Mul(frame::factor<Inverse>(tw, 6 * j), g[j + 12]), g[j], g[j + 4], g[j + 8],
+                                    g[j + 12]);
     }
-    const C a0 = work[b + 3];
-    const C a1 = math::Mul(frame::factor<Inverse>(tw, 6), work[b + 7]);
-    const C a2 = math::Mul(frame::factor<Inverse>(tw, 12), work[b + 11]);
-    const C a3 = math::Mul(frame::factor<Inverse>(tw, 18), work[b + 15]);
-    if constexpr (Inverse) {
-      store(3, butterfly4Inverse(a0, a1, a2, a3));
-    } else {
-      store(3, butterfly4Forward(a0, a1, a2, a3));
-    }
+    const C a0 = g[3];
+    const C a1 = math::Mul(frame::factor<Inverse>(tw, 6), g[7]);
+    const C a2 = math::Mul(frame::factor<Inverse>(tw, 12), g[11]);
+    const C a3 = math::Mul(frame::factor<Inverse>(tw, 18), g[15]);
+    const Values4<T> y = Inverse ? butterfly4Inverse(a0, a1, a2, a3) : butterfly4Forward(a0, a1, a2, a3);
+    g[3] = y[0];
+    g[7] = y[1];
+    g[11] = y[2];
+    g[15] = y[3];
   }
   frame::radix2Stage<T, Inverse>(work, work, tw, 32, 32, 1);
   frame::copyBack(dst.data(), work, 32);

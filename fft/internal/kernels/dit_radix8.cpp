@@ -22,13 +22,21 @@ Rotations8<T> rotations(const Complex<T>* tw, size_t k) {
   return {frame::factor<Inverse>(tw, k), frame::factor<Inverse>(tw, 2 * k), frame::factor<Inverse>(tw, 3 * k)};
 }
 
+// Outputs y0..y7 go to out[0], out[stride], ..., out[7 stride].
 template <typename T, bool Inverse>
-[[gnu::always_inline]] inline Values8<T> radix8(const Values8<T>& b, const Rotations8<T>& w) {
-  const Values4<T> e = frame::radix4<T, Inverse>(b[0], b[2], b[4], b[6]);
-  const Values4<T> o = frame::radix4<T, Inverse>(b[1], b[3], b[5], b[7]);
-  const Complex<T> p1 = math::Mul(w.w1, o[1]), p2 = math::Mul(w.w2, o[2]), p3 = math::Mul(w.w3, o[3]);
-  return {frame::add(e[0], o[0]), frame::add(e[1], p1), frame::add(e[2], p2), frame::add(e[3], p3),
-          frame::sub(e[0], o[0]), frame::sub(e[1], p1), frame::sub(e[2], p2), frame::sub(e[3], p3)};
+[[gnu::always_inline]] inline void radix8(const Values8<T>& b, const Rotations8<T>& w, Complex<T>* out, size_t stride) {
+  Complex<T> e0, e1, e2, e3, o0, o1, o2, o3;
+  frame::radix4Into<T, Inverse>(b[0], b[2], b[4], b[6], e0, e1, e2, e3);
+  frame::radix4Into<T, Inverse>(b[1], b[3], b[5], b[7], o0, o1, o2, o3);
+  const Complex<T> p1 = math::Mul(w.w1, o1), p2 = math::Mul(w.w2, o2), p3 = math::Mul(w.w3, o3);
+  out[0] = {e0.re + o0.re, e0.im + o0.im};
+  out[stride] = {e1.re + p1.re, e1.im + p1.im};
+  out[2 * stride] = {e2.re + p2.re, e2.im + p2.im};
+  out[3 * stride] = {e3.re + p3.re, e3.im + p3.im};
+  out[4 * stride] = {e0.re - o0.re, e0.im - o0.im};
+  out[5 * stride] = {e1.re - p1.re, e1.im - p1.im};
+  out[6 * stride] = {e2.re - p2.re, e2.im - p2.im};
+  out[7 * stride] = {e3.re - p3.re, e3.im - p3.im};
 }
 
 template <typename T, bool Inverse>
@@ -38,8 +46,7 @@ bool radix8Size8(frame::Out<T> dst, frame::In<T> src, frame::In<T> twiddle, fram
   for (size_t j = 0; j < 8; ++j) b[j] = src[j];
   const Rotations8<T> w = rotations<T, Inverse>(twiddle.data(), 1);
   Complex<T>* const work = frame::work<T>(dst, src, scratch);
-  const Values8<T> y = radix8<T, Inverse>(b, w);
-  for (size_t k = 0; k < 8; ++k) work[k] = y[k];
+  radix8<T, Inverse>(b, w, work, 1);
   frame::copyBack(dst.data(), work, 8);
   if constexpr (Inverse) frame::scalePass(dst.data(), 8, T(0.125));
   return true;
@@ -59,8 +66,7 @@ bool radix8Size512(frame::Out<T> dst, frame::In<T> src, frame::In<T> twiddle, fr
   for (size_t base = 0; base < 512; base += 8) {
     Values8<T> b;
     for (size_t p = 0; p < 8; ++p) b[p] = src[static_cast<size_t>(br[base + p])];
-    const Values8<T> y = radix8<T, Inverse>(b, w);
-    for (size_t k = 0; k < 8; ++k) stage1[base + k] = y[k];
+    radix8<T, Inverse>(b, w, stage1.data() + base, 1);
   }
   const auto stage = [&](const C* in, C* out, size_t m) {
     const size_t q = m / 8, stride = 512 / m;
@@ -70,8 +76,7 @@ bool radix8Size512(frame::Out<T> dst, frame::In<T> src, frame::In<T> twiddle, fr
         b[0] = in[base + j];
         for (size_t p = 1; p < 8; ++p)
           b[p] = math::Mul(in[base + j + p * q], frame::factor<Inverse>(tw, p * j * stride));
-        const Values8<T> y = radix8<T, Inverse>(b, w);
-        for (size_t k = 0; k < 8; ++k) out[base + j + k * q] = y[k];
+        radix8<T, Inverse>(b, w, out + base + j, q);
       }
     }
   };

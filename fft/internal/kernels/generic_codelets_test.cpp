@@ -45,7 +45,7 @@ enum class Reads { None, Rotations8, Radix4, Radix4Then2, Radix8Size512, All, Fo
 // The stage scheme a codelet computes, for the literal reference below.
 enum class Family { Radix4, Radix4Then2, Other };
 
-struct Spec {
+struct Codelet {
   const char* name;
   size_t n;
   CodeletFunc64 forward64, inverse64;
@@ -81,7 +81,7 @@ struct Spec {
 #define FFT_FUNCS(Name) \
   forward##Name##Complex64, inverse##Name##Complex64, forward##Name##Complex128, inverse##Name##Complex128
 
-const Spec specs[] = {
+const Codelet codelets[] = {
     {"DIT4Radix4", 4, FFT_FUNCS(DIT4Radix4), Scratch::WorkScaled, Scratch::WorkScaled, Placement::Complex, Reads::None,
      false, Family::Radix4},
     {"DIT16Radix4", 16, FFT_FUNCS(DIT16Radix4), Scratch::Work, Scratch::Work, Placement::Parts, Reads::Radix4, false,
@@ -126,13 +126,13 @@ const Spec specs[] = {
 
 #undef FFT_FUNCS
 
-void PrintTo(const Spec& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Codelet& s, std::ostream* os) { *os << s.name; }
 
 template <typename T>
 using Vec = std::vector<Complex<T>>;
 
 template <typename T>
-ffttest::CodeletCase<T> caseOf(const Spec& s) {
+ffttest::CodeletCase<T> caseOf(const Codelet& s) {
   return {s.name, static_cast<int64_t>(s.n), s.forward<T>(), s.inverse<T>()};
 }
 
@@ -149,9 +149,9 @@ Vec<T> call(CodeletFunc<T> f, const Vec<T>& src, const Vec<T>& tw) {
   return dst;
 }
 
-std::string specName(const testing::TestParamInfo<Spec>& info) { return info.param.name; }
+std::string codeletName(const testing::TestParamInfo<Codelet>& info) { return info.param.name; }
 
-class GenericCodelet : public testing::TestWithParam<Spec> {
+class GenericCodelet : public testing::TestWithParam<Codelet> {
  protected:
   static void SetUpTestSuite() { Init(); }
 };
@@ -164,7 +164,7 @@ TEST_P(GenericCodelet, KeepsTheContract) {
 // Impulses and constants: forward of an impulse at 0 is N ones, inverse N
 // values 1/N; forward of N ones is N at 0; inverse of N at 0 is exactly 1.
 template <typename T>
-void checkImpulses(const Spec& s) {
+void checkImpulses(const Codelet& s) {
   SCOPED_TRACE(sizeof(T) == 4 ? "complex64" : "complex128");
   const size_t n = s.n;
   const Vec<T> tw = math::ComputeTwiddleFactors<T>(static_cast<int64_t>(n));
@@ -199,7 +199,7 @@ TEST_P(GenericCodelet, ImpulsesAndConstants) {
 
 // Scratch as the codelet's rule says, in place and out of place.
 template <typename T>
-void checkScratch(const Spec& s) {
+void checkScratch(const Codelet& s) {
   SCOPED_TRACE(sizeof(T) == 4 ? "complex64" : "complex128");
   const size_t n = s.n;
   const Scratch rule = s.scratch<T>();
@@ -242,7 +242,7 @@ TEST_P(GenericCodelet, ScratchRules) {
 }
 
 // The twiddle entries a codelet reads, from its stage rule.
-std::set<size_t> readEntries(const Spec& s) {
+std::set<size_t> readEntries(const Codelet& s) {
   const size_t n = s.n;
   std::set<size_t> r;
   switch (s.reads) {
@@ -294,7 +294,7 @@ bool hasNaN(const Vec<T>& v) {
 // NaN in every entry the rule says is unread changes no bit; for the small
 // sizes, NaN in any one entry the rule says is read shows in the result.
 template <typename T>
-void checkTwiddleReads(const Spec& s) {
+void checkTwiddleReads(const Codelet& s) {
   SCOPED_TRACE(sizeof(T) == 4 ? "complex64" : "complex128");
   const size_t n = s.n;
   const std::set<size_t> read = readEntries(s);
@@ -325,7 +325,7 @@ TEST_P(GenericCodelet, ReadsOnlyItsTwiddleEntries) {
 // Where the inverse's 1/N lands decides what an overflowing sum gives: a
 // constant input whose sum overflows only in the last stage's additions.
 template <typename T>
-void checkPlacement(const Spec& s) {
+void checkPlacement(const Codelet& s) {
   SCOPED_TRACE(sizeof(T) == 4 ? "complex64" : "complex128");
   const size_t n = s.n;
   const Vec<T> tw = math::ComputeTwiddleFactors<T>(static_cast<int64_t>(n));
@@ -356,7 +356,7 @@ TEST_P(GenericCodelet, InverseScalingPlace) {
 // The radix-4-then-2 members give the table's own entries for an impulse at
 // src[1]: the odd half's transform is all ones.
 template <typename T>
-void checkImpulseAt1(const Spec& s) {
+void checkImpulseAt1(const Codelet& s) {
   SCOPED_TRACE(sizeof(T) == 4 ? "complex64" : "complex128");
   const size_t n = s.n, h = n / 2;
   const Vec<T> tw = math::ComputeTwiddleFactors<T>(static_cast<int64_t>(n));
@@ -376,11 +376,11 @@ void checkImpulseAt1(const Spec& s) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Generic, GenericCodelet, testing::ValuesIn(specs), specName);
+INSTANTIATE_TEST_SUITE_P(Generic, GenericCodelet, testing::ValuesIn(codelets), codeletName);
 
-std::vector<Spec> specsWhere(bool (*keep)(const Spec&)) {
-  std::vector<Spec> out;
-  for (const Spec& s : specs) {
+std::vector<Codelet> codeletsWhere(bool (*keep)(const Codelet&)) {
+  std::vector<Codelet> out;
+  for (const Codelet& s : codelets) {
     if (keep(s)) out.push_back(s);
   }
   return out;
@@ -398,7 +398,7 @@ TEST_P(Radix4Then2Codelet, ImpulseAtOneGivesTableEntries) {
 // j = 0 butterflies of their combine and of their span-16 stage unmultiplied,
 // which gives the same bits on inputs without zeros).
 template <typename T>
-Vec<T> literalScheme(const Spec& s, const Vec<T>& src, const Vec<T>& tw, bool inverse) {
+Vec<T> literalScheme(const Codelet& s, const Vec<T>& src, const Vec<T>& tw, bool inverse) {
   const size_t n = s.n;
   const bool then2 = s.family == Family::Radix4Then2;
   const auto w = [&](size_t k) { return inverse ? math::Conj(tw[k]) : tw[k]; };
@@ -447,7 +447,7 @@ Vec<T> literalScheme(const Spec& s, const Vec<T>& src, const Vec<T>& tw, bool in
 }
 
 template <typename T>
-void checkLiteralScheme(const Spec& s) {
+void checkLiteralScheme(const Codelet& s) {
   SCOPED_TRACE(sizeof(T) == 4 ? "complex64" : "complex128");
   const Vec<T> tw = math::ComputeTwiddleFactors<T>(static_cast<int64_t>(s.n));
   const Vec<T> src = ffttest::RandomSignal<T>(s.n, 23);
@@ -471,10 +471,11 @@ TEST_P(StageSchemeCodelet, BitsOfThePlainScheme) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Generic, StageSchemeCodelet,
-                         testing::ValuesIn(specsWhere([](const Spec& s) { return s.family != Family::Other; })),
-                         specName);
+                         testing::ValuesIn(codeletsWhere([](const Codelet& s) { return s.family != Family::Other; })),
+                         codeletName);
 INSTANTIATE_TEST_SUITE_P(Generic, Radix4Then2Codelet,
-                         testing::ValuesIn(specsWhere([](const Spec& s) { return s.impulseAt1GivesTable; })), specName);
+                         testing::ValuesIn(codeletsWhere([](const Codelet& s) { return s.impulseAt1GivesTable; })),
+                         codeletName);
 
 // ---------------------------------------------------------------------------
 // Identities and edge cases of single codelets.
@@ -679,7 +680,7 @@ TEST_F(GenericCodeletFacts, SixteenPointBlocks) {
 
 // The two precisions agree within single-precision rounding.
 TEST_F(GenericCodeletFacts, PrecisionsAgree) {
-  for (const Spec& s : specs) {
+  for (const Codelet& s : codelets) {
     const Vec<double> src = ffttest::RandomSignal<double>(s.n, 17);
     Vec<float> src32(s.n);
     for (size_t i = 0; i < s.n; ++i) src32[i] = {static_cast<float>(src[i].re), static_cast<float>(src[i].im)};
@@ -712,8 +713,8 @@ struct StackRun {
 void* runAll(void* arg) {
   auto* run = static_cast<StackRun*>(arg);
   const long before = alloccount::Count();
-  for (size_t i = 0; i < std::size(specs); ++i) {
-    const Spec& s = specs[i];
+  for (size_t i = 0; i < std::size(codelets); ++i) {
+    const Codelet& s = codelets[i];
     Buffers& b = (*run->buffers)[i];
     for (auto f : {s.forward64, s.inverse64}) run->declined += !f(b.dst64, b.src64, b.tw64, b.scratch64);
     for (auto f : {s.forward128, s.inverse128}) run->declined += !f(b.dst128, b.src128, b.tw128, b.scratch128);
@@ -727,7 +728,7 @@ void* runAll(void* arg) {
 
 TEST_F(GenericCodeletFacts, RunOnA256KiBStackWithoutAllocating) {
   std::vector<Buffers> buffers;
-  for (const Spec& s : specs) {
+  for (const Codelet& s : codelets) {
     const auto n = static_cast<int64_t>(s.n);
     buffers.push_back({ffttest::RandomSignal<float>(s.n, 1), Vec<float>(s.n), Vec<float>(s.n),
                        math::ComputeTwiddleFactors<float>(n), ffttest::RandomSignal<double>(s.n, 1), Vec<double>(s.n),

@@ -144,8 +144,18 @@ template <typename T, bool Inverse>
 bool run4(frame::Out<T> dst, frame::In<T> src, frame::In<T> twiddle, frame::Out<T> scratch) {
   if (!frame::holds<T>(4, dst, src, twiddle, scratch)) return false;
   Complex<T>* const work = frame::work<T>(dst, src, scratch);
-  const Values4<T> y = frame::radix4<T, Inverse>(src[0], src[1], src[2], src[3]);
-  for (int k = 0; k < 4; ++k) work[k] = Inverse ? frame::scaleComplex(y[k], T(0.25)) : y[k];
+  Complex<T> y0, y1, y2, y3;
+  frame::radix4Into<T, Inverse>(src[0], src[1], src[2], src[3], y0, y1, y2, y3);
+  if constexpr (Inverse) {
+    y0 = frame::scaleComplex(y0, T(0.25));
+    y1 = frame::scaleComplex(y1, T(0.25));
+    y2 = frame::scaleComplex(y2, T(0.25));
+    y3 = frame::scaleComplex(y3, T(0.25));
+  }
+  work[0] = y0;
+  work[1] = y1;
+  work[2] = y2;
+  work[3] = y3;
   frame::copyBack(dst.data(), work, 4);
   return true;
 }
