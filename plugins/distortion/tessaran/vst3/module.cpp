@@ -5,6 +5,7 @@
 #include "dsp/filter/biquad/internal/arch/generic/generic.h"
 #include "dsp/window/window.h"
 #include "fft/internal/cpu/cpu.h"
+#include "fft/internal/fft/driver.h"
 #include "fft/internal/kernels/init.h"
 #include "fft/internal/planner/planner.h"
 #include "fft/internal/registry/registry.h"
@@ -39,6 +40,7 @@ void plugin::cbridge::ModuleInit() {
   fft::registry::Init();
   fft::planner::Init();
   fft::kernels::Init();
+  fft::driver::Init();
   fft::transform::Init();
   //  6. dsp/effects: Chebyshev power-basis table
   //  7. native window: cursor map
