@@ -55,6 +55,24 @@ void checkSweep() {
 TEST_F(Driver, RadixListsMatchTheReference64) { checkSweep<float>(); }
 TEST_F(Driver, RadixListsMatchTheReference128) { checkSweep<double>(); }
 
+// Forced feature records take the stages to their scalar forms: no AVX2 stage
+// kernel without FMA (nor the vector multiply), no radix-7 table without AVX2.
+TEST_F(Driver, ForcedFeatureRecordsReachTheScalarPaths) {
+  cpu::Features noAVX2 = cpu::DetectFeatures();
+  noAVX2.HasAVX2 = false;
+  for (const cpu::Features& record : {WithoutFMA(), ForceGenericRecord(), noAVX2}) {
+    const ForcedFeatures forced(record);
+    for (const std::vector<int64_t>& radices : {std::vector<int64_t>{3, 11, 4}, std::vector<int64_t>{7, 5, 4}, std::vector<int64_t>{5, 8, 2}}) {
+      const int64_t n = product(radices);
+      const V<float> x = ffttest::RandomSignal<float>(static_cast<size_t>(n), 9);
+      for (bool inverse : {false, true}) {
+        EXPECT_LT(ffttest::RelativeRMSError<float>(Transform<float>(x, radices, inverse), Unscaled<float>(x, inverse)), 1e-5)
+            << n << (inverse ? " inverse" : " forward");
+      }
+    }
+  }
+}
+
 TEST_F(Driver, InverseOfForwardIsNTimesTheInput) {
   const std::vector<int64_t> radices = {5, 3, 8};
   const V<double> x = ffttest::RandomSignal<double>(120, 5);

@@ -43,20 +43,25 @@ void checkMulSplit() {
   if (!hasAVX2FMA()) GTEST_SKIP() << "no AVX2 with FMA";
   const size_t width = sizeof(T) == 4 ? 4 : 2;
   size_t differing = 0;
-  for (size_t n = 0; n <= 19; ++n) {
-    SCOPED_TRACE(n);
-    V<T> d = ffttest::RandomSignal<T>(n + guard, 100 + n), s = ffttest::RandomSignal<T>(n, 200 + n);
-    const V<T> before = d;
-    mulKernel<T>(std::span(d).first(n), s);
-    for (size_t i = 0; i < n; ++i) {
-      const Complex<T> fused = fusedMul(before[i], s[i]), plain = math::Mul(before[i], s[i]);
-      differing += !(fused == plain);
-      // complex64 takes the remainder unfused; complex128 fuses every element.
-      const bool vectorStep = sizeof(T) == 8 || i < n / width * width;
-      const Complex<T> want = vectorStep ? fused : plain;
-      EXPECT_TRUE(ffttest::BitEqual<T>(std::span(&d[i], 1), std::span(&want, 1))) << "element " << i;
+  for (size_t offset : {0, 1}) {  // a first element off the vector alignment
+    for (size_t n = 0; n <= 19; ++n) {
+      SCOPED_TRACE(testing::Message() << "n " << n << " offset " << offset);
+      V<T> d = ffttest::RandomSignal<T>(offset + n + guard, 100 + n), s = ffttest::RandomSignal<T>(offset + n, 200 + n);
+      const V<T> before = d;
+      mulKernel<T>(std::span(d).subspan(offset, n), std::span<const Complex<T>>(s).subspan(offset));
+      for (size_t i = 0; i < n; ++i) {
+        const size_t at = offset + i;
+        const Complex<T> fused = fusedMul(before[at], s[at]), plain = math::Mul(before[at], s[at]);
+        differing += !(fused == plain);
+        // complex64 takes the remainder unfused; complex128 fuses every element.
+        const bool vectorStep = sizeof(T) == 8 || i < n / width * width;
+        const Complex<T> want = vectorStep ? fused : plain;
+        EXPECT_TRUE(ffttest::BitEqual<T>(std::span(&d[at], 1), std::span(&want, 1))) << "element " << i;
+      }
+      EXPECT_TRUE(ffttest::BitEqual<T>(std::span(d).first(offset), std::span(before).first(offset)));
+      EXPECT_TRUE(ffttest::BitEqual<T>(std::span(d).subspan(offset + n), std::span(before).subspan(offset + n)))
+          << "guard written";
     }
-    EXPECT_TRUE(ffttest::BitEqual<T>(std::span(d).subspan(n), std::span(before).subspan(n))) << "guard written";
   }
   EXPECT_GT(differing, 20u) << "the input does not tell the fused form from the unfused one";
 }
