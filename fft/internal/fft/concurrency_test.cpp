@@ -8,9 +8,9 @@
 
 #include "fft/internal/fft/driver_testing.h"
 #include "fft/internal/fft/leaf.h"
-#include "fft/internal/fft/load_or_store_map.h"
+#include "fft/internal/kernels/load_or_store_map.h"
 #include "fft/internal/fft/pool.h"
-#include "fft/internal/fft/prepared_twiddle.h"
+#include "fft/internal/kernels/prepared_twiddle.h"
 #include "fft/internal/fft/stage.h"
 
 namespace fft::driver {
@@ -39,7 +39,7 @@ void prepare(int64_t n, bool inverse, std::span<Complex64> dst) {
 }
 
 TEST(Concurrency, PreparedTwiddleCacheHandsEveryCallerOneTable) {
-  PreparedTwiddleCache<float> cache;
+  kernels::PreparedTwiddleCache<float> cache;
   std::vector<const Complex64*> seen(threads * 40);
   runTogether([&](int t) {
     for (int k = 0; k < 40; ++k) {
@@ -57,11 +57,11 @@ TEST(Concurrency, PreparedTwiddleCacheHandsEveryCallerOneTable) {
 }
 
 struct IntHash {
-  size_t operator()(int64_t k) const { return mixHash(static_cast<uint64_t>(k)); }
+  size_t operator()(int64_t k) const { return kernels::mixHash(static_cast<uint64_t>(k)); }
 };
 
 TEST(Concurrency, LoadOrStoreMapKeepsTheFirstValue) {
-  LoadOrStoreMap<int64_t, int64_t, IntHash> m;
+  kernels::LoadOrStoreMap<int64_t, int64_t, IntHash> m;
   std::vector<std::vector<const int64_t*>> got(threads, std::vector<const int64_t*>(500));
   runTogether([&](int t) {
     for (int64_t k = 0; k < 500; ++k) {

@@ -3,7 +3,7 @@
 #include "fft/internal/cpu/cpu.h"
 #include "fft/internal/fft/check.h"
 #include "fft/internal/fft/complex_ops.h"
-#include "fft/internal/fft/prepared_twiddle.h"
+#include "fft/internal/kernels/prepared_twiddle.h"
 #include "fft/internal/fft/stage.h"
 #include "fft/internal/math/math.h"
 #include "fft/internal/registry/registry.h"
@@ -75,7 +75,7 @@ void leafStep(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::s
     input = work.first(static_cast<size_t>(std::max<int64_t>(n, 0)));
   }
   ScratchLease<T> gathered;  // handed back after the scratch
-  std::span<const Complex<T>> tw = GetPreparedTwiddle<T>(*leaf, n, inverse);
+  std::span<const Complex<T>> tw = kernels::GetPreparedTwiddle<T>(*leaf, n, inverse);
   if (tw.empty()) {
     if (leafTwiddleUsable(n, step, static_cast<int64_t>(twiddle.size()))) {
       tw = plainTwiddle<T>(n);

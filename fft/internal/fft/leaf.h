@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fft/internal/fft/driver.h"
-#include "fft/internal/fft/load_or_store_map.h"
+#include "fft/internal/kernels/load_or_store_map.h"
 #include "fft/internal/fft/pool.h"
 #include "fft/internal/memory/memory.h"
 
@@ -97,10 +97,10 @@ std::span<const Complex64> leafTwiddle64(int64_t n);
 std::span<const Complex128> leafTwiddle128(int64_t n);
 
 struct SizeHash {
-  size_t operator()(int64_t n) const { return mixHash(static_cast<uint64_t>(n)); }
+  size_t operator()(int64_t n) const { return kernels::mixHash(static_cast<uint64_t>(n)); }
 };
 template <typename T>
-using LeafTwiddleCache = LoadOrStoreMap<int64_t, std::vector<Complex<T>>, SizeHash>;
+using LeafTwiddleCache = kernels::LoadOrStoreMap<int64_t, std::vector<Complex<T>>, SizeHash>;
 LeafTwiddleCache<float>& leafTwiddleCache64();
 LeafTwiddleCache<double>& leafTwiddleCache128();
 

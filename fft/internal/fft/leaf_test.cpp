@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fft/internal/fft/driver_testing.h"
-#include "fft/internal/fft/prepared_twiddle.h"
+#include "fft/internal/kernels/prepared_twiddle.h"
 #include "fft/internal/fft/stage.h"
 #include "pkg/alloccount/alloccount.h"
 
@@ -161,7 +161,7 @@ TEST_F(LeafStep, PreparedTwiddlesComeFromTheCache) {
     V<float> dst(768), work(768);
     recursiveStep<float>()(dst, x, work, 768, 1, 1, radices, tw, inverse, &leaf);
     ASSERT_EQ(codeletCalls, 3);
-    EXPECT_EQ(codeletLog[0].twiddle, GetPreparedTwiddle64(leaf, 256, inverse).data());
+    EXPECT_EQ(codeletLog[0].twiddle, kernels::GetPreparedTwiddle64(leaf, 256, inverse).data());
     EXPECT_EQ(codeletLog[0].twiddleLen, 260u);
     EXPECT_LT(ffttest::RelativeRMSError<float>(dst, Unscaled<float>(x, inverse)), 1e-5);
   }

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "fft/internal/fft/load_or_store_map.h"
+#include "fft/internal/kernels/load_or_store_map.h"
 #include "fft/internal/fftypes/fftypes.h"
 #include "fft/internal/memory/memory.h"
 
@@ -76,11 +76,11 @@ struct StageTwiddleKey {
 };
 struct StageTwiddleKeyHash {
   size_t operator()(const StageTwiddleKey& k) const {
-    return mixHash(mixHash(static_cast<uint64_t>(k.n)) ^ (static_cast<uint64_t>(k.radix) << 1) ^ k.inverse);
+    return kernels::mixHash(kernels::mixHash(static_cast<uint64_t>(k.n)) ^ (static_cast<uint64_t>(k.radix) << 1) ^ k.inverse);
   }
 };
 template <typename T>
-using StageTwiddleCache = LoadOrStoreMap<StageTwiddleKey, memory::AlignedBuffer<T>, StageTwiddleKeyHash>;
+using StageTwiddleCache = kernels::LoadOrStoreMap<StageTwiddleKey, memory::AlignedBuffer<T>, StageTwiddleKeyHash>;
 StageTwiddleCache<float>& stageTwiddleCache64();
 StageTwiddleCache<double>& stageTwiddleCache128();
 

@@ -1,15 +1,13 @@
-#include "fft/internal/fft/prepared_twiddle.h"
+#include "fft/internal/kernels/prepared_twiddle.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "fft/internal/fft/driver_testing.h"
 
-namespace fft::driver {
+namespace fft::kernels {
 namespace {
 
-using namespace testing;
 
 int sizeCalls = 0, prepareCalls = 0, allocCalls = 0;
 
@@ -101,4 +99,4 @@ TEST_F(PreparedTwiddles, RegistryRowsShareTheProcessWideCache) {
 }
 
 }  // namespace
-}  // namespace fft::driver
+}  // namespace fft::kernels

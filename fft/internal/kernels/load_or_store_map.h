@@ -11,7 +11,7 @@
 #include <mutex>
 #include <vector>
 
-namespace fft::driver {
+namespace fft::kernels {
 
 // A 64-bit mixer (the splitmix64 finaliser) for building key hashes.
 constexpr uint64_t mixHash(uint64_t x) {
@@ -108,4 +108,4 @@ class LoadOrStoreMap {
   std::vector<std::unique_ptr<Table>> tables_;
 };
 
-}  // namespace fft::driver
+}  // namespace fft::kernels

@@ -1,4 +1,4 @@
-#include "fft/internal/fft/load_or_store_map.h"
+#include "fft/internal/kernels/load_or_store_map.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace fft::driver {
+namespace fft::kernels {
 namespace {
 
 struct IntHash {
@@ -44,4 +44,4 @@ TEST(LoadOrStoreMap, LooksUpByAView) {
 }
 
 }  // namespace
-}  // namespace fft::driver
+}  // namespace fft::kernels

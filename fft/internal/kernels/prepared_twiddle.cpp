@@ -1,6 +1,6 @@
-#include "fft/internal/fft/prepared_twiddle.h"
+#include "fft/internal/kernels/prepared_twiddle.h"
 
-namespace fft::driver {
+namespace fft::kernels {
 
 template <typename T>
 std::span<const fftypes::Complex<T>> PreparedTwiddleCache<T>::get(int64_t n, bool inverse, std::string_view signature,
@@ -37,4 +37,4 @@ std::span<const Complex128> GetPreparedTwiddle128(const registry::CodeletEntry<d
                                        memory::AllocAlignedComplex128);
 }
 
-}  // namespace fft::driver
+}  // namespace fft::kernels

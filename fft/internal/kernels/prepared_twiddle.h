@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "fft/internal/fft/load_or_store_map.h"
+#include "fft/internal/kernels/load_or_store_map.h"
 #include "fft/internal/fftypes/fftypes.h"
 #include "fft/internal/memory/memory.h"
 #include "fft/internal/registry/registry.h"
 
-namespace fft::driver {
+namespace fft::kernels {
 
 using fftypes::Complex128;
 using fftypes::Complex64;
@@ -84,4 +84,4 @@ std::span<const fftypes::Complex<T>> GetPreparedTwiddle(const registry::CodeletE
   }
 }
 
-}  // namespace fft::driver
+}  // namespace fft::kernels
