@@ -196,6 +196,20 @@ void CheckContract(const CodeletCase<T>& c) {
       EXPECT_TRUE(BitEqual<T>(buf, want)) << "in place differs from out of place";
     }
 
+    // Scratch: untouched by an out-of-place call, or by any call.
+    const ScratchUse scratchUse = inverse ? c.inverseScratch : c.forwardScratch;
+    if (scratchUse != ScratchUse::Unspecified) {
+      std::vector<E> dst(n), scratch(n);
+      fillPattern<T>(scratch, 0x3C);
+      EXPECT_TRUE(f(dst, src, tw, scratch));
+      EXPECT_TRUE(allPattern<T>(scratch, 0x3C)) << "out of place wrote scratch";
+      if (scratchUse == ScratchUse::Never) {
+        std::vector<E> buf(src);
+        EXPECT_TRUE(f(buf, buf, tw, scratch));
+        EXPECT_TRUE(allPattern<T>(scratch, 0x3C)) << "in place wrote scratch";
+      }
+    }
+
     // Declines: one span one element short (or, for ExactSource, src one
     // longer) gives false with dst and scratch untouched.
     if (fixedSize && n > 0) {

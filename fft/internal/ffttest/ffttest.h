@@ -45,6 +45,13 @@ enum class SpanRule {
   SizeGeneric,  // N is len(src); the codelet's own rules decide the rest
 };
 
+// What a call may do to scratch, per direction.
+enum class ScratchUse {
+  Unspecified,  // anything
+  InPlaceOnly,  // an out-of-place call leaves it untouched
+  Never,        // no call touches it
+};
+
 template <typename T>
 struct CodeletCase {
   std::string name;  // the row's signature or the function's name
@@ -56,6 +63,8 @@ struct CodeletCase {
   registry::TwiddleSizeFunc twiddleSize = nullptr;  // both set: prepared twiddles
   registry::PrepareTwiddleFunc<T> prepareTwiddle = nullptr;
   bool forwardOnly = false;  // a transform without an inverse (inverse stays null)
+  ScratchUse forwardScratch = ScratchUse::Unspecified;
+  ScratchUse inverseScratch = ScratchUse::Unspecified;
 
   friend std::ostream& operator<<(std::ostream& os, const CodeletCase& c) {
     return os << c.name << "/" << c.size << (sizeof(T) == 4 ? "/complex64" : "/complex128");
@@ -79,8 +88,9 @@ std::vector<Complex<T>> Run(const CodeletCase<T>& c, bool inverse, std::span<con
 // both directions against Reference; declines with nothing written when a
 // span is one element short (and, for ExactSource, when src is one longer);
 // longer spans leave everything past N alone and give the same bits; in place
-// gives the same bits as out of place. Skips (GTEST_SKIP) when the processor
-// cannot run the case's level. A forward-only case checks the forward alone.
+// gives the same bits as out of place; scratch is left as the case's
+// ScratchUse says. Skips (GTEST_SKIP) when the processor cannot run the case's
+// level. A forward-only case checks the forward alone.
 template <typename T>
 void CheckContract(const CodeletCase<T>& c);
 

@@ -1,5 +1,6 @@
 #include "fft/internal/ffttest/ffttest.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,8 +15,8 @@ std::vector<Exact> naive(const std::vector<Complex<double>>& x, long double sign
   for (size_t k = 0; k < n; ++k) {
     long double re = 0, im = 0;
     for (size_t j = 0; j < n; ++j) {
-      const long double a = sign * 2 * 3.141592653589793238462643383279502884L *
-                            static_cast<long double>((j * k) % n) / static_cast<long double>(n);
+      const long double a = sign * 2 * 3.141592653589793238462643383279502884L * static_cast<long double>((j * k) % n) /
+                            static_cast<long double>(n);
       re += x[j].re * cosl(a) - x[j].im * sinl(a);
       im += x[j].re * sinl(a) + x[j].im * cosl(a);
     }
@@ -82,6 +83,26 @@ TEST(Contract, AKeepingCodeletPasses) {
   CodeletCase<double> forwardOnly{"direct8 forward", 8, direct8<double, false>};
   forwardOnly.forwardOnly = true;
   CheckContract(forwardOnly);
+}
+
+// direct8 with scratch used by in-place calls only.
+template <typename T, bool Inverse>
+bool direct8ScratchInPlace(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::span<const Complex<T>> tw,
+                           std::span<Complex<T>> scratch) {
+  if (scratch.size() < 8) return false;
+  return direct8<T, Inverse>(dst, src, tw, fftypes::SameFirst(dst, src) ? scratch : dst);
+}
+
+TEST(Contract, ScratchIsCheckedAsTheCaseSays) {
+  CodeletCase<float> keeps{"direct8", 8, direct8ScratchInPlace<float, false>, direct8ScratchInPlace<float, true>};
+  keeps.forwardScratch = keeps.inverseScratch = ScratchUse::InPlaceOnly;
+  CheckContract(keeps);
+
+  CodeletCase<float> always{"direct8", 8, direct8<float, false>, direct8<float, true>};
+  always.inverseScratch = ScratchUse::InPlaceOnly;
+  EXPECT_NONFATAL_FAILURE(CheckContract(always), "out of place wrote scratch");
+  keeps.forwardScratch = ScratchUse::Never;
+  EXPECT_NONFATAL_FAILURE(CheckContract(keeps), "in place wrote scratch");
 }
 
 }  // namespace

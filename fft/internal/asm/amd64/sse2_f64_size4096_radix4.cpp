@@ -1,0 +1,25 @@
+// 4096-point radix-4, complex128: gather, a stage of span 4, stages of span 16 .. 4096;
+// the inverse scales on its way into dst.
+#include "fft/internal/asm/amd64/permutation_tables.h"
+#include "fft/internal/asm/amd64/sse_codelets.h"
+#include "fft/internal/asm/amd64/sse_engine.h"
+
+namespace fft::amd64 {
+
+[[gnu::target("sse2"), gnu::flatten]] bool ForwardSSE2Size4096Radix4Complex128(std::span<Complex128> dst,
+                                                                               std::span<const Complex128> src,
+                                                                               std::span<const Complex128> twiddle,
+                                                                               std::span<Complex128> scratch) {
+  return sse::radix4<SSE2Complex128Ops, 4096, false, Conj::Mask, Turn::Mask, sse::Delivery::ScaledCopy>(
+      dst, src, twiddle, scratch, bitrev4096_r4.data());
+}
+
+[[gnu::target("sse2"), gnu::flatten]] bool InverseSSE2Size4096Radix4Complex128(std::span<Complex128> dst,
+                                                                               std::span<const Complex128> src,
+                                                                               std::span<const Complex128> twiddle,
+                                                                               std::span<Complex128> scratch) {
+  return sse::radix4<SSE2Complex128Ops, 4096, true, Conj::Mask, Turn::Mask, sse::Delivery::ScaledCopy>(
+      dst, src, twiddle, scratch, bitrev4096_r4.data());
+}
+
+}  // namespace fft::amd64
