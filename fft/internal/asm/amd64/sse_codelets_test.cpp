@@ -256,15 +256,21 @@ void checkImpulseAndNaN(const Member<T>& m) {
 
 // In place, where the member's description says so, scratch keeps the result.
 template <typename T>
-void checkScratchKeepsResult(const Member<T>& m) {
-  if (!m.scratchKeepsResult) GTEST_SKIP() << "not stated for this member";
-  if (!ffttest::CanRun(m.level)) GTEST_SKIP() << "this processor lacks " << fftypes::String(m.level);
-  const auto tw = math::ComputeTwiddleFactors<T>(static_cast<int64_t>(m.n));
-  for (bool inverse : {false, true}) {
-    Vec<T> buf = ffttest::RandomSignal<T>(m.n, 11), scratch(m.n);
-    EXPECT_TRUE((inverse ? m.inverse : m.forward)(buf, buf, tw, scratch));
-    EXPECT_TRUE(ffttest::BitEqual<T>(scratch, buf)) << (inverse ? "inverse" : "forward");
+void checkScratchKeepsResult(const std::vector<Member<T>>& members) {
+  for (const Member<T>& m : members) {
+    if (!m.scratchKeepsResult || !ffttest::CanRun(m.level)) continue;
+    const auto tw = math::ComputeTwiddleFactors<T>(static_cast<int64_t>(m.n));
+    for (bool inverse : {false, true}) {
+      Vec<T> buf = ffttest::RandomSignal<T>(m.n, 11), scratch(m.n);
+      EXPECT_TRUE((inverse ? m.inverse : m.forward)(buf, buf, tw, scratch));
+      EXPECT_TRUE(ffttest::BitEqual<T>(scratch, buf)) << m.name << (inverse ? " inverse" : " forward");
+    }
   }
+}
+
+TEST(SSEMembers, InPlaceScratchKeepsTheResult) {
+  checkScratchKeepsResult(members64());
+  checkScratchKeepsResult(members128());
 }
 
 class SSEComplex64 : public testing::TestWithParam<Member<float>> {};
@@ -276,8 +282,6 @@ TEST_P(SSEComplex64, ReadsOnlyTheTwiddlesItsOrderReads) { checkTwiddleReads(GetP
 TEST_P(SSEComplex128, ReadsOnlyTheTwiddlesItsOrderReads) { checkTwiddleReads(GetParam()); }
 TEST_P(SSEComplex64, ImpulseAndNaN) { checkImpulseAndNaN(GetParam()); }
 TEST_P(SSEComplex128, ImpulseAndNaN) { checkImpulseAndNaN(GetParam()); }
-TEST_P(SSEComplex64, InPlaceScratchKeepsTheResult) { checkScratchKeepsResult(GetParam()); }
-TEST_P(SSEComplex128, InPlaceScratchKeepsTheResult) { checkScratchKeepsResult(GetParam()); }
 
 template <typename T>
 std::string memberName(const testing::TestParamInfo<Member<T>>& info) {
