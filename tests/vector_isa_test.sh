@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # Wide instructions stay in functions of their level, so that none runs on a
-# processor that lacks it (an inlined helper or a shared template instance can
+# processor without it (an inlined helper or a shared template instance can
 # carry them into the wrong function).
-# Level rule: a function whose demangled name contains "avx512" (in any case)
-# may hold VEX and EVEX instructions, one whose name contains "avx2" VEX ones,
-# every other function (generic, SSE) neither.
+# Level rule: VEX instructions only in functions whose demangled name contains "avx2" or "avx512", EVEX ones only "avx512" (any case).
 # Usage: vector_isa_test.sh [--require NAME]... FILE...
 # Each NAME must be part of some function's name in the files (the check would
 # pass vacuously on a stripped or empty file).

@@ -549,6 +549,7 @@ void runEveryRunnableRow() {
     std::vector<ffttest::Exact> want(n);
     for (size_t k = 0; k < n; ++k) want[k] = {tw[k].re, tw[k].im};
     EXPECT_LT(ffttest::RelativeRMSError<T>(spectrum, want), ffttest::Tolerance<T>()) << "forward";
+    if (c.inverse == nullptr) continue;
     const auto src = ffttest::RandomSignal<T>(n, 9);
     const auto spectrumOfSrc = ffttest::Run(c, false, std::span<const fftypes::Complex<T>>(src));
     const auto back = ffttest::Run(c, true, std::span<const fftypes::Complex<T>>(spectrumOfSrc));

@@ -3,9 +3,11 @@
 // are built from and the codelet schemes made of them, written once against a
 // complex-operations policy (sse_ops.h).
 //
-// Templates here carry no instruction set. A codelet is a function with its
-// own target attribute and gnu::flatten, which inlines the engine and the
-// policy into it; no instance is shared between instruction sets.
+// Templates here carry no instruction set (GCC will not force an SSE3 helper
+// into a function without SSE3, so the engine cannot be always_inline). A
+// codelet is a function with its own target attribute and gnu::flatten, which
+// inlines the engine and the policy into it; no instance is shared between
+// instruction sets, and the instruction-level check of the build sees to it.
 //
 // Arithmetic follows the stated order exactly: each product and sum rounded
 // once, every twiddle read from the caller's forward table (conjugated as
