@@ -196,9 +196,17 @@ void CheckContract(const CodeletCase<T>& c) {
       EXPECT_TRUE(BitEqual<T>(buf, want)) << "in place differs from out of place";
     }
 
-    // Scratch: untouched by an out-of-place call, or by any call.
+    // Scratch: untouched by an out-of-place call, or by any call; or
+    // overwritten by every call.
     const ScratchUse scratchUse = inverse ? c.inverseScratch : c.forwardScratch;
-    if (scratchUse != ScratchUse::Unspecified) {
+    if (scratchUse == ScratchUse::Always) {
+      std::vector<E> dst(n), scratch(n);
+      fillPattern<T>(scratch, 0x3C);
+      EXPECT_TRUE(f(dst, src, tw, scratch));
+      size_t kept = 0;
+      for (size_t i = 0; i < n; ++i) kept += allPattern<T>(std::span<const E>(scratch).subspan(i, 1), 0x3C);
+      EXPECT_EQ(kept, 0u) << "out of place left scratch elements unwritten";
+    } else if (scratchUse != ScratchUse::Unspecified) {
       std::vector<E> dst(n), scratch(n);
       fillPattern<T>(scratch, 0x3C);
       EXPECT_TRUE(f(dst, src, tw, scratch));

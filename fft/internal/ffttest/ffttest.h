@@ -50,6 +50,7 @@ enum class ScratchUse {
   Unspecified,  // anything
   InPlaceOnly,  // an out-of-place call leaves it untouched
   Never,        // no call touches it
+  Always,       // every call, out of place too, overwrites scratch[0..N-1]
 };
 
 template <typename T>

@@ -103,6 +103,14 @@ TEST(Contract, ScratchIsCheckedAsTheCaseSays) {
   EXPECT_NONFATAL_FAILURE(CheckContract(always), "out of place wrote scratch");
   keeps.forwardScratch = ScratchUse::Never;
   EXPECT_NONFATAL_FAILURE(CheckContract(keeps), "in place wrote scratch");
+
+  // direct8 computes through scratch on every call; the in-place-only one
+  // leaves it alone out of place.
+  always.inverseScratch = ScratchUse::Unspecified;
+  always.forwardScratch = ScratchUse::Always;
+  CheckContract(always);
+  keeps.forwardScratch = ScratchUse::Always;
+  EXPECT_NONFATAL_FAILURE(CheckContract(keeps), "left scratch elements unwritten");
 }
 
 }  // namespace

@@ -276,7 +276,7 @@ template <typename T>
 Member<T> member(const char* name, int64_t n, fftypes::CodeletFunc<T> fwd, fftypes::CodeletFunc<T> inv,
                  ScratchUse scratch, RefFunc<T> ref, EntriesFunc entries) {
   CodeletCase<T> c{name, n, fwd, inv, fftypes::SIMDAVX2, ffttest::SpanRule::ExactSource};
-  c.scratchUse = scratch;
+  c.forwardScratch = c.inverseScratch = scratch;
   return {c, ref, entries};
 }
 

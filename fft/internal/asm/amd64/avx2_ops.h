@@ -16,7 +16,6 @@
 #include "fft/internal/asm/amd64/contract.h"
 #include "fft/internal/fftypes/fftypes.h"
 
-
 #define AVX2_INLINE [[gnu::target("avx2,fma"), gnu::always_inline]] inline
 
 namespace fft::amd64::avx2 {
