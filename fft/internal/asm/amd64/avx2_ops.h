@@ -103,15 +103,17 @@ AVX2_INLINE __m128d maskImagPD() { return _mm_permute_pd(maskRealPD(), 1); }
 
 // (d.re w.re - r(d.im w.im), d.im w.re + r(d.re w.im)), r the rounded product,
 // the other product fused.
-AVX2_INLINE __m256 mul(__m256 d, __m256 w) {
-  const __m256 t = _mm256_mul_ps(_mm256_permute_ps(d, 0xB1), _mm256_movehdup_ps(w));
-  return _mm256_fmaddsub_ps(d, _mm256_moveldup_ps(w), t);
+// With the twiddle given as wr = its real parts and wi = its imaginary parts,
+// each duplicated into both lanes of a complex.
+AVX2_INLINE __m256 mul(__m256 d, __m256 wr, __m256 wi) {
+  return _mm256_fmaddsub_ps(d, wr, _mm256_mul_ps(_mm256_permute_ps(d, 0xB1), wi));
 }
+AVX2_INLINE __m256 mul(__m256 d, __m256 w) { return mul(d, _mm256_moveldup_ps(w), _mm256_movehdup_ps(w)); }
 // d * conj(w): (d.re w.re + r(d.im w.im), d.im w.re - r(d.re w.im)).
-AVX2_INLINE __m256 mulConj(__m256 d, __m256 w) {
-  const __m256 t = _mm256_mul_ps(_mm256_permute_ps(d, 0xB1), _mm256_movehdup_ps(w));
-  return _mm256_fmsubadd_ps(d, _mm256_moveldup_ps(w), t);
+AVX2_INLINE __m256 mulConj(__m256 d, __m256 wr, __m256 wi) {
+  return _mm256_fmsubadd_ps(d, wr, _mm256_mul_ps(_mm256_permute_ps(d, 0xB1), wi));
 }
+AVX2_INLINE __m256 mulConj(__m256 d, __m256 w) { return mulConj(d, _mm256_moveldup_ps(w), _mm256_movehdup_ps(w)); }
 AVX2_INLINE __m128 mul(__m128 d, __m128 w) {
   const __m128 t = _mm_mul_ps(_mm_permute_ps(d, 0xB1), _mm_movehdup_ps(w));
   return _mm_fmaddsub_ps(d, _mm_moveldup_ps(w), t);
@@ -155,6 +157,17 @@ AVX2_INLINE V twiddleMul(V d, V w) {
     return mulConj(d, w);
   } else {
     return mul(d, w);
+  }
+}
+
+// By one twiddle in every lane, its parts broadcast from memory.
+template <bool Inverse>
+AVX2_INLINE __m256 twiddleMulBroadcast(__m256 d, const Complex64& w) {
+  const __m256 wr = _mm256_broadcast_ss(&w.re), wi = _mm256_broadcast_ss(&w.im);
+  if constexpr (Inverse) {
+    return mulConj(d, wr, wi);
+  } else {
+    return mul(d, wr, wi);
   }
 }
 

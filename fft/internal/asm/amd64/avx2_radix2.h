@@ -22,24 +22,40 @@ AVX2_INLINE __m256 twiddleRun(const Complex64* w, int k, int s) {
   return gather4(w, k, k + s, k + 2 * s, k + 3 * s);
 }
 
-// Loads the N inputs in bit-reversed order and runs span 2.
-template <int N>
-AVX2_INLINE void radix2Gather(__m256 (&v)[N / 4], const Complex64* x) {
-  constexpr int bits = std::countr_zero(unsigned(N));
-#pragma GCC unroll 16
-  for (int g = 0; g < N / 4; ++g) {
-    v[g] = span2(gather4(x, reverseBits(4 * g, bits), reverseBits(4 * g + 1, bits), reverseBits(4 * g + 2, bits),
-                         reverseBits(4 * g + 3, bits)));
-  }
-}
-
-// Span 4 on every vector with [w0, w(N/4), w0, w(N/4)].
+// Loads the N inputs in bit-reversed order and runs spans 2 and 4. Vector g
+// holds x(b), x(b + N/2), x(b + N/4), x(b + 3N/4) with b = rev(g) over
+// log2(N/4) bits, and span 4 pairs lane 0 with lane 2 and lane 1 with lane 3
+// ([w0, w(N/4), w0, w(N/4)]).
 template <int N, bool Inverse>
-AVX2_INLINE void radix2Span4(__m256 (&v)[N / 4], const Complex64* w) {
-  const __m128 p = pair(w, w + N / 4);
-  const __m256 u = join(p, p);
+AVX2_INLINE void radix2FirstStages(__m256 (&v)[N / 4], const Complex64* x, const Complex64* w) {
+  constexpr int bits = std::countr_zero(unsigned(N));
+  if constexpr (N < 16) {
+    const __m128 p = pair(w, w + N / 4);
+    const __m256 u = join(p, p);
 #pragma GCC unroll 16
-  for (int g = 0; g < N / 4; ++g) v[g] = span4<Inverse>(v[g], u);
+    for (int g = 0; g < N / 4; ++g) {
+      v[g] = span4<Inverse>(span2(gather4(x, reverseBits(4 * g, bits), reverseBits(4 * g + 1, bits),
+                                          reverseBits(4 * g + 2, bits), reverseBits(4 * g + 3, bits))),
+                            u);
+    }
+  } else {
+    // The same operations lane for lane on the four quarters, four columns at
+    // a time, then a transpose into the vectors above.
+    constexpr int q = N / 4;
+#pragma GCC unroll 16
+    for (int a = 0; a < q; a += 4) {
+      const __m256 r0 = load4(x + a), r1 = load4(x + q + a), r2 = load4(x + 2 * q + a), r3 = load4(x + 3 * q + a);
+      const __m256 s02 = add(r0, r2), d02 = sub(r0, r2);  // span 2, lanes 0 and 1
+      const __m256 t0 = twiddleMulBroadcast<Inverse>(add(r1, r3), w[0]);
+      const __m256 t1 = twiddleMulBroadcast<Inverse>(sub(r1, r3), w[N / 4]);
+      __m256 y0 = add(s02, t0), y1 = add(d02, t1), y2 = sub(s02, t0), y3 = sub(d02, t1);
+      transpose4(y0, y1, y2, y3);
+      v[reverseBits(a, bits - 2)] = y0;
+      v[reverseBits(a + 1, bits - 2)] = y1;
+      v[reverseBits(a + 2, bits - 2)] = y2;
+      v[reverseBits(a + 3, bits - 2)] = y3;
+    }
+  }
 }
 
 // One cross-vector stage of span M.
@@ -66,8 +82,7 @@ AVX2_INLINE void radix2Stages(__m256 (&v)[N / 4], const Complex64* w) {
 // The whole transform, left in v in natural order (vector k holds X(4k..4k+3)).
 template <int N, bool Inverse>
 AVX2_INLINE void radix2Transform(__m256 (&v)[N / 4], const Complex64* x, const Complex64* w) {
-  radix2Gather<N>(v, x);
-  radix2Span4<N, Inverse>(v, w);
+  radix2FirstStages<N, Inverse>(v, x, w);
   radix2Stages<N, 8, Inverse>(v, w);
 }
 
