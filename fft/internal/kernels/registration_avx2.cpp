@@ -6,6 +6,7 @@
 #include <span>
 
 #include "fft/internal/asm/amd64/avx2_codelets.h"
+#include "fft/internal/kernels/generic_codelets.h"
 #include "fft/internal/kernels/init.h"
 #include "fft/internal/registry/registry.h"
 
@@ -85,7 +86,8 @@ constexpr Row<float> rows64[] = {
 
 constexpr Row<double> rows128[] = {
     // {384, "dit384_mixed_avx2", dit, 25, forwardDIT384MixedComplex128, inverseDIT384MixedComplex128},
-    // {4, "dit4_radix4_avx2", dit, 5, forwardDIT4Radix4Complex128, inverseDIT4Radix4Complex128},
+    // The generic 4-point codelet, filed at this level.
+    {4, "dit4_radix4_avx2", dit, 5, forwardDIT4Radix4Complex128, inverseDIT4Radix4Complex128},
     {8, "dit8_radix8_avx2", core, 35, amd64::ForwardAVX2Size8Radix8Complex128,
      amd64::InverseAVX2Size8Radix8Complex128},
     {8, "dit8_radix2_avx2", dit, 25, amd64::ForwardAVX2Size8Radix2Complex128,

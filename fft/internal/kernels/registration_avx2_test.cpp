@@ -6,6 +6,7 @@
 #include "fft/internal/asm/amd64/avx2_codelets.h"
 #include "fft/internal/cpu/cpu.h"
 #include "fft/internal/ffttest/ffttest.h"
+#include "fft/internal/kernels/generic_codelets.h"
 #include "fft/internal/kernels/init.h"
 #include "fft/internal/registry/registry.h"
 
@@ -28,6 +29,8 @@ struct FixedRow {
   fftypes::KernelType kind;
   int64_t priority;
   fftypes::CodeletFunc<T> forward, inverse;
+  // The vector codelets take exactly N source elements; generic ones at least N.
+  ffttest::SpanRule rule = ffttest::SpanRule::ExactSource;
 };
 
 const std::vector<FixedRow<float>> fixed64 = {
@@ -52,6 +55,8 @@ const std::vector<FixedRow<float>> fixed64 = {
 };
 
 const std::vector<FixedRow<double>> fixed128 = {
+    {4, "dit4_radix4_avx2", fftypes::KernelTypeDIT, 5, forwardDIT4Radix4Complex128, inverseDIT4Radix4Complex128,
+     ffttest::SpanRule::AtLeastN},
     {8, "dit8_radix8_avx2", fftypes::KernelTypeCore, 35, amd64::ForwardAVX2Size8Radix8Complex128,
      amd64::InverseAVX2Size8Radix8Complex128},
     {8, "dit8_radix2_avx2", fftypes::KernelTypeDIT, 25, amd64::ForwardAVX2Size8Radix2Complex128,
@@ -88,7 +93,7 @@ void checkFixedRows(const std::vector<FixedRow<T>>& rows) {
     EXPECT_EQ(e->TwiddleSize, nullptr);
     EXPECT_EQ(e->PrepareTwiddle, nullptr);
     // Through the row: the codelet contract with an exact source length.
-    ffttest::CodeletCase<T> c{r.signature, r.size, e->Forward, e->Inverse, SIMDAVX2, ffttest::SpanRule::ExactSource};
+    ffttest::CodeletCase<T> c{r.signature, r.size, e->Forward, e->Inverse, SIMDAVX2, r.rule};
     ffttest::CheckContract(c);
   }
 }
@@ -170,6 +175,7 @@ TEST_F(AVX2Registration, LookupGivesTheAVX2Column) {
   for (const Choice& c : avx2Column) {
     if (c.size <= 64) checkChoice<float>(c.size, c.single);
   }
+  checkChoice<double>(4, "dit4_radix4_avx2");
   checkChoice<double>(8, "dit8_radix8_avx2");
 }
 
