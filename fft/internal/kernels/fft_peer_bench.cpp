@@ -105,7 +105,7 @@ struct Line {
   std::string picked = "-", generic = "-";
   double pickedNs = 0, genericNs = 0, fftwNs = 0;
 };
-std::map<std::pair<int, int64_t>, Line> lines;  // (precision bytes, size)
+std::map<std::pair<int, int64_t>, Line> lines;                         // (precision bytes, size)
 std::map<std::string, std::pair<std::pair<int, int64_t>, int>> roles;  // benchmark name -> line, column
 
 template <typename T>
@@ -115,13 +115,15 @@ void registerSize(int64_t n) {
   const std::string prefix = std::string(precisionName<T>()) + "/" + std::to_string(n) + "/";
   std::string name = prefix + "fftw";
   roles[name] = {key, 2};
-  benchmark::RegisterBenchmark(name.c_str(), [n](benchmark::State& s) { runFftw<T>(s, n); })->Unit(benchmark::kNanosecond);
+  benchmark::RegisterBenchmark(name.c_str(), [n](benchmark::State& s) {
+    runFftw<T>(s, n);
+  })->Unit(benchmark::kNanosecond);
 
   cpu::Features detected = cpu::DetectFeatures();
   cpu::Features generic = detected;
   generic.ForceGeneric = true;
   const registry::CodeletEntry<T>* picks[2] = {registry::Registry<T>().Lookup(n, detected),
-                                                registry::Registry<T>().Lookup(n, generic)};
+                                               registry::Registry<T>().Lookup(n, generic)};
   for (int column = 0; column < 2; ++column) {
     const registry::CodeletEntry<T>* row = picks[column];
     if (row == nullptr || row->Forward == nullptr) continue;
@@ -129,8 +131,9 @@ void registerSize(int64_t n) {
     name = prefix + (column == 0 ? "picked:" : "generic:") + row->Signature;
     roles[name] = {key, column};
     const registry::CodeletEntry<T> copy = *row;
-    benchmark::RegisterBenchmark(name.c_str(), [copy](benchmark::State& s) { runRow<T>(s, copy); })
-        ->Unit(benchmark::kNanosecond);
+    benchmark::RegisterBenchmark(name.c_str(), [copy](benchmark::State& s) {
+      runRow<T>(s, copy);
+    })->Unit(benchmark::kNanosecond);
   }
 }
 
@@ -158,8 +161,8 @@ std::string ratio(double ns, double fftwNs) {
 }
 
 void printSummary() {
-  std::printf("\n%-10s %6s  %-28s %10s %7s  %-30s %10s %7s  %10s\n", "precision", "size", "picked row", "ns",
-              "/fftw", "generic row", "ns", "/fftw", "fftw ns");
+  std::printf("\n%-10s %6s  %-28s %10s %7s  %-30s %10s %7s  %10s\n", "precision", "size", "picked row", "ns", "/fftw",
+              "generic row", "ns", "/fftw", "fftw ns");
   for (const auto& [key, line] : lines) {
     std::printf("%-10s %6lld  %-28s %10.1f %7s  %-30s %10.1f %7s  %10.1f\n",
                 key.first == 4 ? "complex64" : "complex128", static_cast<long long>(key.second), line.picked.c_str(),

@@ -12,9 +12,9 @@
 namespace fft::amd64 {
 namespace {
 
-using fftypes::Complex;
 using ffttest::CodeletCase;
 using ffttest::ScratchUse;
+using fftypes::Complex;
 
 // ---- scalar references, in the codelets' order of operations ----
 //
@@ -292,12 +292,12 @@ const vector<Member<float>>& singleMembers() {
                     ScratchUse::Never, size8Radix8Ref<float, true>, w0to3),
       member<float>("Size16Radix2Complex64", 16, ForwardAVX2Size16Radix2Complex64, InverseAVX2Size16Radix2Complex64,
                     ScratchUse::Never, radix2Ref<float, 16, true>, radix2Entries<16, true>),
-      member<float>("Size16Radix16Complex64", 16, ForwardAVX2Size16Radix16Complex64,
-                    InverseAVX2Size16Radix16Complex64, ScratchUse::Never, size16Radix16Ref, fourByFourEntries),
+      member<float>("Size16Radix16Complex64", 16, ForwardAVX2Size16Radix16Complex64, InverseAVX2Size16Radix16Complex64,
+                    ScratchUse::Never, size16Radix16Ref, fourByFourEntries),
       member<float>("Size32Radix2Complex64", 32, ForwardAVX2Size32Radix2Complex64, InverseAVX2Size32Radix2Complex64,
                     ScratchUse::InPlaceOnly, radix2Ref<float, 32, true>, radix2Entries<32, true>),
-      member<float>("Size32Radix32Complex64", 32, ForwardAVX2Size32Radix32Complex64,
-                    InverseAVX2Size32Radix32Complex64, ScratchUse::Always, size32Radix32Ref, fourByEightEntries),
+      member<float>("Size32Radix32Complex64", 32, ForwardAVX2Size32Radix32Complex64, InverseAVX2Size32Radix32Complex64,
+                    ScratchUse::Always, size32Radix32Ref, fourByEightEntries),
       member<float>("Size64Radix2Complex64", 64, ForwardAVX2Size64Radix2Complex64, InverseAVX2Size64Radix2Complex64,
                     ScratchUse::InPlaceOnly, radix2Ref<float, 64, true>, radix2Entries<64, true>),
   };

@@ -7,8 +7,8 @@ namespace {
 using namespace avx2;
 
 template <bool Inverse>
-AVX2_INLINE bool size8Radix4Complex64(std::span<Complex64> dst, std::span<const Complex64> src, std::span<const Complex64> twiddle,
-                             std::span<Complex64> scratch) {
+AVX2_INLINE bool size8Radix4Complex64(std::span<Complex64> dst, std::span<const Complex64> src,
+                                      std::span<const Complex64> twiddle, std::span<Complex64> scratch) {
   return size8Radix4<float, Inverse>(dst, src, twiddle, scratch);
 }
 

@@ -25,7 +25,8 @@ AVX2_INLINE bool size8Radix2(std::span<Complex128> dst, std::span<const Complex1
   const __m128d e[4] = {add(s04, s26), add(d04, te), sub(s04, s26), sub(d04, te)};
   const __m128d o[4] = {add(s15, s37), add(d15, to), sub(s15, s37), sub(d15, to)};
   // span 8
-  const __m128d t[4] = {o[0], twiddleMul<Inverse>(o[1], w1), twiddleMul<Inverse>(o[2], w2), twiddleMul<Inverse>(o[3], w3)};
+  const __m128d t[4] = {o[0], twiddleMul<Inverse>(o[1], w1), twiddleMul<Inverse>(o[2], w2),
+                        twiddleMul<Inverse>(o[3], w3)};
 #pragma GCC unroll 4
   for (int k = 0; k < 4; ++k) {
     __m128d lo = add(e[k], t[k]), hi = sub(e[k], t[k]);

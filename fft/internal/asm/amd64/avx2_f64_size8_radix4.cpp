@@ -7,8 +7,8 @@ namespace {
 using namespace avx2;
 
 template <bool Inverse>
-AVX2_INLINE bool size8Radix4Complex128(std::span<Complex128> dst, std::span<const Complex128> src, std::span<const Complex128> twiddle,
-                             std::span<Complex128> scratch) {
+AVX2_INLINE bool size8Radix4Complex128(std::span<Complex128> dst, std::span<const Complex128> src,
+                                       std::span<const Complex128> twiddle, std::span<Complex128> scratch) {
   return size8Radix4<double, Inverse>(dst, src, twiddle, scratch);
 }
 

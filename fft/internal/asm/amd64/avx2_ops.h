@@ -34,7 +34,9 @@ AVX2_INLINE void store2(Complex64* p, __m128 v) { _mm_storeu_ps(reinterpret_cast
 AVX2_INLINE __m128 load1(const Complex64* p) {
   return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
 }
-AVX2_INLINE void store1(Complex64* p, __m128 v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(v)); }
+AVX2_INLINE void store1(Complex64* p, __m128 v) {
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(v));
+}
 // (a, b) from two single-element loads.
 AVX2_INLINE __m128 pair(const Complex64* a, const Complex64* b) {
   return _mm_castpd_ps(_mm_unpacklo_pd(_mm_castps_pd(load1(a)), _mm_castps_pd(load1(b))));
@@ -242,12 +244,12 @@ constexpr int reverseBits(int i, int bits) {
 
 // The forward and inverse CodeletFunc of one pair over body<Inverse>, each a
 // function of its own with the codelets' target.
-#define AVX2_CODELET_PAIR(forwardName, inverseName, T, body)                                                    \
-  [[gnu::target("avx2,fma")]] bool forwardName(std::span<T> dst, std::span<const T> src,                        \
-                                               std::span<const T> twiddle, std::span<T> scratch) {             \
-    return body<false>(dst, src, twiddle, scratch);                                                             \
-  }                                                                                                             \
-  [[gnu::target("avx2,fma")]] bool inverseName(std::span<T> dst, std::span<const T> src,                        \
-                                               std::span<const T> twiddle, std::span<T> scratch) {             \
-    return body<true>(dst, src, twiddle, scratch);                                                              \
+#define AVX2_CODELET_PAIR(forwardName, inverseName, T, body)                                                         \
+  [[gnu::target("avx2,fma")]] bool forwardName(std::span<T> dst, std::span<const T> src, std::span<const T> twiddle, \
+                                               std::span<T> scratch) {                                               \
+    return body<false>(dst, src, twiddle, scratch);                                                                  \
+  }                                                                                                                  \
+  [[gnu::target("avx2,fma")]] bool inverseName(std::span<T> dst, std::span<const T> src, std::span<const T> twiddle, \
+                                               std::span<T> scratch) {                                               \
+    return body<true>(dst, src, twiddle, scratch);                                                                   \
   }

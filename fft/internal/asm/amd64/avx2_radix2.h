@@ -16,7 +16,8 @@ AVX2_INLINE __m256 twiddleRun(const Complex64* w, int k, int s) {
   if (s == 2) {
     // At span N/2 the last run ends at w(N/2 - 1): both loads stay below N.
     const __m256 a = load4(w + k), b = load4(w + k + 4);
-    const __m256d even = _mm256_unpacklo_pd(_mm256_castps_pd(a), _mm256_castps_pd(b));  // w0 w4 w2 w6
+    // w(k), w(k + 4), w(k + 2), w(k + 6), then the middle two exchanged.
+    const __m256d even = _mm256_unpacklo_pd(_mm256_castps_pd(a), _mm256_castps_pd(b));
     return _mm256_castpd_ps(_mm256_permute4x64_pd(even, 0xD8));
   }
   return gather4(w, k, k + s, k + 2 * s, k + 3 * s);
