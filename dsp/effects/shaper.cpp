@@ -1,10 +1,10 @@
 #include "dsp/effects/shaper.h"
 
-#include <cpuid.h>
-
 #include <array>
 #include <cstdint>
 #include <cstring>
+
+#include "pkg/cpuid/cpuid.h"
 
 namespace dsp::effects {
 namespace {
@@ -106,49 +106,19 @@ template <int W, int U>
 // an add (6 to 8 cycles), so a dozen chains keep two multipliers busy.
 constexpr int inFlight = 12;
 
-[[gnu::target("sse2")]] void shapeSse2(const double* c, size_t terms, double volume,
+[[gnu::target("sse2")]] void shapeSSE2(const double* c, size_t terms, double volume,
                                        const float* in, float* out, size_t n) {
   shapeVector<2, inFlight>(c, terms, volume, in, out, n);
 }
 
-[[gnu::target("avx2")]] void shapeAvx2(const double* c, size_t terms, double volume,
+[[gnu::target("avx2")]] void shapeAVX2(const double* c, size_t terms, double volume,
                                        const float* in, float* out, size_t n) {
   shapeVector<4, inFlight>(c, terms, volume, in, out, n);
 }
 
-[[gnu::target("avx512f")]] void shapeAvx512(const double* c, size_t terms, double volume,
-                                            const float* in, float* out, size_t n) {
+[[gnu::target("avx512f")]] void shapeAVX512F(const double* c, size_t terms, double volume,
+                                             const float* in, float* out, size_t n) {
   shapeVector<8, inFlight>(c, terms, volume, in, out, n);
-}
-
-uint64_t readXcr0() {
-  uint32_t lo = 0;
-  uint32_t hi = 0;
-  __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
-  return (uint64_t{hi} << 32) | lo;
-}
-
-struct cpuSupport {
-  bool avx2 = false;
-  bool avx512f = false;
-};
-
-// AVX state must be enabled by the operating system (XCR0), not only offered
-// by the processor.
-cpuSupport detectCpu() {
-  cpuSupport s;
-  unsigned a = 0, b = 0, c = 0, d = 0;
-  if (!__get_cpuid(1, &a, &b, &c, &d)) return s;
-  const bool osxsave = (c & (1u << 27)) != 0;
-  const bool avx = (c & (1u << 28)) != 0;
-  if (!osxsave || !avx) return s;
-  const uint64_t xcr0 = readXcr0();
-  const bool ymmState = (xcr0 & 0x6) == 0x6;
-  const bool zmmState = (xcr0 & 0xE6) == 0xE6;
-  if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return s;
-  s.avx2 = ymmState && (b & (1u << 5)) != 0;
-  s.avx512f = zmmState && (b & (1u << 16)) != 0;
-  return s;
 }
 
 struct kernelTable {
@@ -159,11 +129,13 @@ struct kernelTable {
 const kernelTable& table() {
   static const kernelTable t = [] {
     kernelTable k;
-    const cpuSupport cpu = detectCpu();
+    // AVX state must be enabled by the operating system, not only offered by
+    // the processor: cpuid's wide flags say both.
+    const cpuid::Flags& cpu = cpuid::Host();
     k.kernels[k.count++] = {"scalar", shapeScalar};
-    k.kernels[k.count++] = {"sse2", shapeSse2};
-    if (cpu.avx2) k.kernels[k.count++] = {"avx2", shapeAvx2};
-    if (cpu.avx512f) k.kernels[k.count++] = {"avx512f", shapeAvx512};
+    k.kernels[k.count++] = {"sse2", shapeSSE2};
+    if (cpu.avx && cpu.avx2) k.kernels[k.count++] = {"avx2", shapeAVX2};
+    if (cpu.avx && cpu.avx512f) k.kernels[k.count++] = {"avx512f", shapeAVX512F};
     return k;
   }();
   return t;

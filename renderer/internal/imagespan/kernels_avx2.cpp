@@ -8,20 +8,20 @@
 namespace vg::imagespan {
 namespace {
 
-__attribute__((target("avx2"))) inline int32_t load32(const uint8_t* p) {
+[[gnu::target("avx2")]] inline int32_t load32(const uint8_t* p) {
   int32_t v;
   std::memcpy(&v, p, 4);
   return v;
 }
 
 // a x 255 / 255 rounded, per 16-bit lane holding a byte product.
-__attribute__((target("avx2"))) inline __m256i div255(__m256i t) {
+[[gnu::target("avx2")]] inline __m256i div255(__m256i t) {
   t = _mm256_add_epi16(t, _mm256_set1_epi16(128));
   return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
 }
 
 // Byte-wise a x b / 255 rounded.
-__attribute__((target("avx2"))) inline __m256i mul8(__m256i a, __m256i b) {
+[[gnu::target("avx2")]] inline __m256i mul8(__m256i a, __m256i b) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i lo =
       div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero)));
@@ -32,8 +32,7 @@ __attribute__((target("avx2"))) inline __m256i mul8(__m256i a, __m256i b) {
 
 // ((256 - fy) t + fy b + 0x8000) >> 16 for 16 sums: the two products as
 // high and low halves, the low halves' carry and rounding added to the high.
-__attribute__((target("avx2"))) inline __m256i lerpRows(__m256i t, __m256i b, __m256i wt,
-                                                       __m256i wb) {
+[[gnu::target("avx2")]] inline __m256i lerpRows(__m256i t, __m256i b, __m256i wt, __m256i wb) {
   const __m256i loP = _mm256_mullo_epi16(t, wt), loQ = _mm256_mullo_epi16(b, wb);
   const __m256i s = _mm256_add_epi16(loP, loQ);
   // All ones when s did not wrap, so adding it and 1 adds the carry.
@@ -46,8 +45,8 @@ __attribute__((target("avx2"))) inline __m256i lerpRows(__m256i t, __m256i b, __
 }  // namespace
 
 // 8 pixels per step in 16-bit lanes; the sums fit 16 bits.
-__attribute__((target("avx2"))) void horizontalRowAVX2(uint16_t* h, const int32_t* xs, int n,
-                                                      const uint8_t* row, int width) {
+[[gnu::target("avx2")]] void horizontalRowAVX2(uint16_t* h, const int32_t* xs, int n,
+                                               const uint8_t* row, int width) {
   const int last = width - 1;
   const __m256i low = _mm256_setzero_si256(), high = _mm256_set1_epi32(last);
   const __m256i one = _mm256_set1_epi32(1);
@@ -83,8 +82,8 @@ __attribute__((target("avx2"))) void horizontalRowAVX2(uint16_t* h, const int32_
 }
 
 // 8 pixels (32 sums) per step.
-__attribute__((target("avx2"))) void verticalRowAVX2(uint8_t* out, const uint16_t* top,
-                                                    const uint16_t* bottom, int n, int fy) {
+[[gnu::target("avx2")]] void verticalRowAVX2(uint8_t* out, const uint16_t* top,
+                                             const uint16_t* bottom, int n, int fy) {
   const __m256i wt = _mm256_set1_epi16(static_cast<int16_t>(256 - fy));
   const __m256i wb = _mm256_set1_epi16(static_cast<int16_t>(fy));
   int i = 0;
@@ -106,9 +105,8 @@ __attribute__((target("avx2"))) void verticalRowAVX2(uint8_t* out, const uint16_
 
 // 8 pixels per step; steps whose sources are all opaque under full cover
 // are copies, as in the generic kernel.
-__attribute__((target("avx2"))) void blendPremulSpanAVX2(uint8_t* dst, const uint8_t* src,
-                                                        const uint8_t* covers, uint8_t cover,
-                                                        int n) {
+[[gnu::target("avx2")]] void blendPremulSpanAVX2(uint8_t* dst, const uint8_t* src,
+                                                 const uint8_t* covers, uint8_t cover, int n) {
   const __m256i alphaMask = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
   const __m256i spreadAlpha = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15,
                                                15, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15,

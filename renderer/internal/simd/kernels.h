@@ -81,9 +81,9 @@ CompSrcOverHspanRGBAFunc compSrcOverHspanRGBAAVX2;
 // pixels (clamped to dst). src is the colour premultiplied by its alpha, in
 // 0..1, alpha in lane 3; is1 holds 1 - alpha in every lane. Each result is
 // clamped to 0..1 before it is scaled to a byte; NaN stores 0.
-void compSrcOverPlainStraightHspanRGBASSE2Asm(Bytes dst, const std::array<double, 4>& src,
-                                              const std::array<double, 4>& is1, int count);
-void compSrcOverPlainStraightHspanRGBAAVX2Asm(Bytes dst, const std::array<double, 4>& src,
-                                              const std::array<double, 4>& is1, int count);
+void compSrcOverPlainStraightHspanRGBASSE2(Bytes dst, const std::array<double, 4>& src,
+                                           const std::array<double, 4>& is1, int count);
+void compSrcOverPlainStraightHspanRGBAAVX2(Bytes dst, const std::array<double, 4>& src,
+                                           const std::array<double, 4>& is1, int count);
 
 }  // namespace vg::simd

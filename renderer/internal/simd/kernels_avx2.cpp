@@ -1,10 +1,10 @@
 #include "renderer/internal/simd/arith.h"
 #include "renderer/internal/simd/kernels.h"
-#include "renderer/internal/simd/sse41_asm.h"
+#include "renderer/internal/simd/sse41_loops.h"
 #include "renderer/internal/simd/vector_kernels.h"
 #include "renderer/internal/simd/vector_ops.h"
 
-namespace vg::simd {
+namespace vg::simd::vec {
 namespace {
 
 // The 16-byte patterns repeated in both 128-bit halves.
@@ -24,20 +24,20 @@ alignas(32) constexpr int8_t weightGBBlue32[32] = {0,  29, 0,  29, 0,  29, 0,  2
                                                    29, 0,  29, 0,  29, 0,  29, 0,  29, 0,  29,
                                                    0,  29, 0,  29, 0,  29, 0,  29, 0,  29};
 
-__attribute__((target("avx2"))) inline __m256i load256(const void* p) {
+[[gnu::target("avx2")]] inline __m256i load256(const void* p) {
   return _mm256_loadu_si256(static_cast<const __m256i*>(p));
 }
-__attribute__((target("avx2"))) inline void store256(uint8_t* p, __m256i v) {
+[[gnu::target("avx2")]] inline void store256(uint8_t* p, __m256i v) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
-__attribute__((target("avx2"))) inline __m256i mult16x16(__m256i product) {
+[[gnu::target("avx2")]] inline __m256i mult16x16(__m256i product) {
   const __m256i t = _mm256_add_epi16(product, _mm256_set1_epi16(128));
   return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
 }
 
 // The 32-byte form of vec::lerpBytes.
-__attribute__((target("avx2"))) inline __m256i lerpBytes32(__m256i d, __m256i c, __m256i alpha) {
+[[gnu::target("avx2")]] inline __m256i lerpBytes32(__m256i d, __m256i c, __m256i alpha) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i mx = _mm256_max_epu8(c, d);
   const __m256i diff = _mm256_sub_epi8(mx, _mm256_min_epu8(c, d));
@@ -50,14 +50,14 @@ __attribute__((target("avx2"))) inline __m256i lerpBytes32(__m256i d, __m256i c,
   return _mm256_sub_epi8(_mm256_add_epi8(d, _mm256_and_si256(m, up)), _mm256_andnot_si256(up, m));
 }
 
-__attribute__((target("avx2"))) void fillRGBAAVX2Asm(uint8_t* d, uint32_t pixel, int n) {
+[[gnu::target("avx2")]] void fillRGBAAVX2(uint8_t* d, uint32_t pixel, int n) {
   const __m256i v = _mm256_set1_epi32(static_cast<int32_t>(pixel));
   int i = 0;
   for (; i + 8 <= n; i += 8) store256(d + 4 * i, v);
   for (; i < n; ++i) std::memcpy(d + 4 * i, &pixel, 4);
 }
 
-__attribute__((target("avx2"))) void copyMask1U8AVX2Asm(uint8_t* d, const uint8_t* s, int n) {
+[[gnu::target("avx2")]] void copyMask1U8AVX2(uint8_t* d, const uint8_t* s, int n) {
   int i = 0;
   for (; i + 32 <= n; i += 32) store256(d + i, load256(s + i));
   if (i + 16 <= n) {
@@ -67,8 +67,7 @@ __attribute__((target("avx2"))) void copyMask1U8AVX2Asm(uint8_t* d, const uint8_
   for (; i < n; ++i) d[i] = s[i];
 }
 
-__attribute__((target("avx2"))) void rgb24ToGrayU8AVX2Asm(uint8_t* d, const uint8_t* s,
-                                                          int blocks) {
+[[gnu::target("avx2")]] void rgb24ToGrayU8AVX2(uint8_t* d, const uint8_t* s, int blocks) {
   const __m256i rgMask = load256(maskExtractRG32), gbMask = load256(maskExtractGB32);
   const __m256i wBase = load256(weightRGBase32), wExtra = load256(weightRGExtra32);
   const __m256i wBlue = load256(weightGBBlue32);
@@ -90,10 +89,9 @@ __attribute__((target("avx2"))) void rgb24ToGrayU8AVX2Asm(uint8_t* d, const uint
 }
 
 // Straight solid span, 8 pixels per step, then 4; returns the pixels done.
-__attribute__((target("avx2"))) std::size_t blendSolidStraightAVX2Asm(uint8_t* d,
-                                                                      const uint8_t* covers,
-                                                                      std::size_t n,
-                                                                      uint32_t colour, uint8_t a) {
+[[gnu::target("avx2")]] std::size_t blendSolidHspanRGBAAVX2(uint8_t* d, const uint8_t* covers,
+                                                            std::size_t n, uint32_t colour,
+                                                            uint8_t a) {
   const __m256i c = _mm256_set1_epi32(static_cast<int32_t>(colour));
   const __m128i av = _mm_set1_epi8(static_cast<char>(a));
   const __m256i dup = _mm256_broadcastsi128_si256(vec::load128(vec::alphaDupMask4));
@@ -119,35 +117,38 @@ __attribute__((target("avx2"))) std::size_t blendSolidStraightAVX2Asm(uint8_t* d
   return i;
 }
 
-__attribute__((target("avx2"))) inline __m256d broadcastLane3(__m256d v) {
+[[gnu::target("avx2")]] inline __m256d broadcastLane3(__m256d v) {
   return _mm256_permute4x64_pd(v, 0xFF);
 }
 
 }  // namespace
+}  // namespace vg::simd::vec
+
+namespace vg::simd {
 
 void fillRGBAAVX2(Bytes dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int count) {
   const int n = ClampCount(count, dst.size() / 4);
-  if (n > 0) fillRGBAAVX2Asm(dst.data(), vec::packPixel(r, g, b, a), n);
+  if (n > 0) vec::fillRGBAAVX2(dst.data(), vec::packPixel(r, g, b, a), n);
 }
 
 void copyMask1U8AVX2(Bytes dst, ConstBytes src, int count) {
-  vec::copyMask1U8<copyMask1U8AVX2Asm>(dst, src, count);
+  vec::copyMask1U8<vec::copyMask1U8AVX2>(dst, src, count);
 }
 
 // A block reads 16 bytes at offsets 0 and 12 of its 24.
 void rgb24ToGrayU8AVX2(Bytes dst, ConstBytes src, int count) {
-  vec::rgb24ToGrayU8<rgb24ToGrayU8AVX2Asm, 8, 28, rgb24ToGrayU8SSE41>(dst, src, count);
+  vec::rgb24ToGrayU8<vec::rgb24ToGrayU8AVX2, 8, 28, rgb24ToGrayU8SSE41>(dst, src, count);
 }
 
 void blendSolidHspanRGBAAVX2(Bytes dst, ConstBytes covers, uint8_t r, uint8_t g, uint8_t b,
                              uint8_t a, bool premulSrc) {
-  vec::blendSolidHspanRGBA<blendSolidStraightAVX2Asm>(dst, covers, r, g, b, a, premulSrc);
+  vec::blendSolidHspanRGBA<vec::blendSolidHspanRGBAAVX2>(dst, covers, r, g, b, a, premulSrc);
 }
 
 void blendHlineRGBAAVX2(Bytes dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, uint8_t cover,
                         int count, bool premulSrc) {
-  vec::blendHlineRGBA<blendHlineRGBASSE41Asm, fillRGBAAVX2>(dst, r, g, b, a, cover, count,
-                                                            premulSrc);
+  vec::blendHlineRGBA<vec::blendHlineRGBASSE41, fillRGBAAVX2>(dst, r, g, b, a, cover, count,
+                                                              premulSrc);
 }
 
 void blendColorHspanRGBAAVX2(Bytes dst, ConstBytes srcColors, OptionalCovers covers, int count,
@@ -160,8 +161,10 @@ void compSrcOverHspanRGBAAVX2(Bytes dst, OptionalCovers covers, uint8_t r, uint8
   compSrcOverHspanRGBASSE41(dst, covers, r, g, b, a, count);
 }
 
-__attribute__((target("avx2"))) void compSrcOverPlainStraightHspanRGBAAVX2Asm(
-    Bytes dst, const std::array<double, 4>& src, const std::array<double, 4>& is1, int count) {
+[[gnu::target("avx2")]] void compSrcOverPlainStraightHspanRGBAAVX2(Bytes dst,
+                                                                   const std::array<double, 4>& src,
+                                                                   const std::array<double, 4>& is1,
+                                                                   int count) {
   const int n = ClampCount(count, dst.size() / 4);
   const __m256d s = _mm256_loadu_pd(src.data()), k = _mm256_loadu_pd(is1.data());
   const __m256d k255 = _mm256_set1_pd(255.0), one = _mm256_set1_pd(1.0);
@@ -170,9 +173,9 @@ __attribute__((target("avx2"))) void compSrcOverPlainStraightHspanRGBAAVX2Asm(
     uint8_t* p = dst.data() + 4 * i;
     const __m256d d = _mm256_div_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(vec::load32(p))), k255);
     // (d0 d3, d1 d3, d2 d3, d3), and the result over (r3, r3, r3, 1).
-    const __m256d pm = _mm256_mul_pd(d, _mm256_blend_pd(broadcastLane3(d), one, 0x8));
+    const __m256d pm = _mm256_mul_pd(d, _mm256_blend_pd(vec::broadcastLane3(d), one, 0x8));
     const __m256d res = _mm256_add_pd(_mm256_mul_pd(pm, k), s);
-    __m256d o = _mm256_div_pd(res, _mm256_blend_pd(broadcastLane3(res), one, 0x8));
+    __m256d o = _mm256_div_pd(res, _mm256_blend_pd(vec::broadcastLane3(res), one, 0x8));
     o = _mm256_min_pd(_mm256_max_pd(o, zero), one);  // NaN becomes 0
     const __m128i q = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(o, k255), half));
     const int32_t out = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(q, q), q));

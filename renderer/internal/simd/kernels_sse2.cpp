@@ -2,15 +2,21 @@
 #include "renderer/internal/simd/kernels.h"
 #include "renderer/internal/simd/vector_ops.h"
 
-namespace vg::simd {
+namespace vg::simd::vec {
 namespace {
 
-__attribute__((target("sse2"))) void fillRGBASSE2Asm(uint8_t* d, uint32_t pixel, int n) {
+[[gnu::target("sse2")]] void fillRGBASSE2(uint8_t* d, uint32_t pixel, int n) {
   const __m128i v = _mm_set1_epi32(static_cast<int32_t>(pixel));
   int i = 0;
   for (; i + 4 <= n; i += 4) vec::store128(d + 4 * i, v);
   for (; i < n; ++i) std::memcpy(d + 4 * i, &pixel, 4);
 }
+
+}  // namespace
+}  // namespace vg::simd::vec
+
+namespace vg::simd {
+namespace {
 
 // An opaque colour splits the span into runs: runs of full cover are filled,
 // the others blended by the generic kernel.
@@ -35,8 +41,8 @@ void blendSolidHspanRGBAWithRunFill(Bytes dst, ConstBytes covers, uint8_t r, uin
   }
 }
 
-__attribute__((target("sse2"))) void compSrcOverPixelSSE2(uint8_t* d, __m128d s01, __m128d s23,
-                                                          __m128d i01, __m128d i23) {
+[[gnu::target("sse2")]] void compSrcOverPixelSSE2(uint8_t* d, __m128d s01, __m128d s23, __m128d i01,
+                                                  __m128d i23) {
   const __m128d k255 = _mm_set1_pd(255.0), one = _mm_set1_pd(1.0), zero = _mm_setzero_pd(),
                 half = _mm_set1_pd(0.5);
   const __m128d d01 = _mm_div_pd(_mm_set_pd(d[1], d[0]), k255);
@@ -62,7 +68,7 @@ __attribute__((target("sse2"))) void compSrcOverPixelSSE2(uint8_t* d, __m128d s0
 
 void fillRGBASSE2(Bytes dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int count) {
   const int n = ClampCount(count, dst.size() / 4);
-  if (n > 0) fillRGBASSE2Asm(dst.data(), vec::packPixel(r, g, b, a), n);
+  if (n > 0) vec::fillRGBASSE2(dst.data(), vec::packPixel(r, g, b, a), n);
 }
 
 void blendSolidHspanRGBASSE2(Bytes dst, ConstBytes covers, uint8_t r, uint8_t g, uint8_t b,
@@ -84,8 +90,10 @@ void blendColorHspanRGBASSE2(Bytes dst, ConstBytes srcColors, OptionalCovers cov
   blendColorHspanRGBAGeneric(dst, srcColors, covers, count, premulSrc);
 }
 
-__attribute__((target("sse2"))) void compSrcOverPlainStraightHspanRGBASSE2Asm(
-    Bytes dst, const std::array<double, 4>& src, const std::array<double, 4>& is1, int count) {
+[[gnu::target("sse2")]] void compSrcOverPlainStraightHspanRGBASSE2(Bytes dst,
+                                                                   const std::array<double, 4>& src,
+                                                                   const std::array<double, 4>& is1,
+                                                                   int count) {
   const int n = ClampCount(count, dst.size() / 4);
   const __m128d s01 = _mm_loadu_pd(&src[0]), s23 = _mm_loadu_pd(&src[2]);
   const __m128d i01 = _mm_loadu_pd(&is1[0]), i23 = _mm_loadu_pd(&is1[2]);

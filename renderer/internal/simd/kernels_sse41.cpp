@@ -1,10 +1,10 @@
 #include "renderer/internal/simd/arith.h"
 #include "renderer/internal/simd/kernels.h"
-#include "renderer/internal/simd/sse41_asm.h"
+#include "renderer/internal/simd/sse41_loops.h"
 #include "renderer/internal/simd/vector_kernels.h"
 #include "renderer/internal/simd/vector_ops.h"
 
-namespace vg::simd {
+namespace vg::simd::vec {
 namespace {
 
 // Red and green, then green and blue, of 4 packed RGB pixels as byte pairs.
@@ -20,14 +20,13 @@ alignas(16) constexpr int8_t weightRGExtra16[16] = {0, 99, 0, 99, 0, 99, 0, 99,
 alignas(16) constexpr int8_t weightGBBlue16[16] = {0, 29, 0, 29, 0, 29, 0, 29,
                                                    0, 29, 0, 29, 0, 29, 0, 29};
 
-__attribute__((target("sse4.1"))) void copyMask1U8SSE41Asm(uint8_t* d, const uint8_t* s, int n) {
+[[gnu::target("sse4.1")]] void copyMask1U8SSE41(uint8_t* d, const uint8_t* s, int n) {
   int i = 0;
   for (; i + 16 <= n; i += 16) vec::store128(d + i, vec::load128(s + i));
   for (; i < n; ++i) d[i] = s[i];
 }
 
-__attribute__((target("sse4.1"))) void rgb24ToGrayU8SSE41Asm(uint8_t* d, const uint8_t* s,
-                                                             int blocks) {
+[[gnu::target("sse4.1")]] void rgb24ToGrayU8SSE41(uint8_t* d, const uint8_t* s, int blocks) {
   const __m128i rgMask = vec::load128(maskExtractRG16), gbMask = vec::load128(maskExtractGB16);
   const __m128i wBase = vec::load128(reinterpret_cast<const uint8_t*>(weightRGBase16));
   const __m128i wExtra = vec::load128(reinterpret_cast<const uint8_t*>(weightRGExtra16));
@@ -45,8 +44,9 @@ __attribute__((target("sse4.1"))) void rgb24ToGrayU8SSE41Asm(uint8_t* d, const u
 }
 
 // Straight solid span, 4 pixels per step; returns the pixels done.
-__attribute__((target("sse4.1"))) std::size_t blendSolidStraightSSE41Asm(
-    uint8_t* d, const uint8_t* covers, std::size_t n, uint32_t colour, uint8_t a) {
+[[gnu::target("sse4.1")]] std::size_t blendSolidHspanRGBASSE41(uint8_t* d, const uint8_t* covers,
+                                                               std::size_t n, uint32_t colour,
+                                                               uint8_t a) {
   const __m128i c = _mm_set1_epi32(static_cast<int32_t>(colour));
   const __m128i av = _mm_set1_epi8(static_cast<char>(a));
   std::size_t i = 0;
@@ -57,7 +57,7 @@ __attribute__((target("sse4.1"))) std::size_t blendSolidStraightSSE41Asm(
   return i;
 }
 
-__attribute__((target("sse4.1"))) std::size_t premultiplyRGBASSE41Asm(uint8_t* p, std::size_t n) {
+[[gnu::target("sse4.1")]] std::size_t premultiplyRGBASSE41(uint8_t* p, std::size_t n) {
   const __m128i spread = vec::load128(vec::alphaSpread4), zero = _mm_setzero_si128();
   const __m128i rgbMask = vec::load128(vec::rgbMaskPremul);
   const __m128i alphaMask = vec::load128(vec::alphaMaskPremul);
@@ -77,10 +77,8 @@ __attribute__((target("sse4.1"))) std::size_t premultiplyRGBASSE41Asm(uint8_t* p
 }
 
 // d := colour + d - mult(d, a) on every byte, 4 pixels per step.
-__attribute__((target("sse4.1"))) std::size_t compSrcOverHspanRGBASSE41Asm(uint8_t* d,
-                                                                           std::size_t n,
-                                                                           uint32_t colour,
-                                                                           uint8_t a) {
+[[gnu::target("sse4.1")]] std::size_t compSrcOverHspanRGBASSE41(uint8_t* d, std::size_t n,
+                                                                uint32_t colour, uint8_t a) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i c16 = _mm_cvtepu8_epi16(_mm_set1_epi32(static_cast<int32_t>(colour)));
   const __m128i a16 = _mm_set1_epi16(a);
@@ -97,9 +95,8 @@ __attribute__((target("sse4.1"))) std::size_t compSrcOverHspanRGBASSE41Asm(uint8
 
 }  // namespace
 
-__attribute__((target("sse4.1"))) std::size_t blendHlineRGBASSE41Asm(uint8_t* d, std::size_t n,
-                                                                     uint32_t colour,
-                                                                     uint8_t alpha) {
+[[gnu::target("sse4.1")]] std::size_t blendHlineRGBASSE41(uint8_t* d, std::size_t n,
+                                                          uint32_t colour, uint8_t alpha) {
   const __m128i c = _mm_set1_epi32(static_cast<int32_t>(colour));
   const __m128i av = _mm_set1_epi8(static_cast<char>(alpha));
   std::size_t i = 0;
@@ -109,10 +106,9 @@ __attribute__((target("sse4.1"))) std::size_t blendHlineRGBASSE41Asm(uint8_t* d,
   return i;
 }
 
-__attribute__((target("sse4.1"))) std::size_t blendColorHspanRGBASSE41Asm(uint8_t* d,
-                                                                          const uint8_t* src,
-                                                                          const uint8_t* covers,
-                                                                          std::size_t n) {
+[[gnu::target("sse4.1")]] std::size_t blendColorHspanRGBASSE41(uint8_t* d, const uint8_t* src,
+                                                               const uint8_t* covers,
+                                                               std::size_t n) {
   const __m128i gather = vec::load128(vec::alphaGather4);
   const __m128i opaque = vec::load128(vec::alphaMaskPremul);
   std::size_t i = 0;
@@ -126,24 +122,28 @@ __attribute__((target("sse4.1"))) std::size_t blendColorHspanRGBASSE41Asm(uint8_
   return i;
 }
 
+}  // namespace vg::simd::vec
+
+namespace vg::simd {
+
 void copyMask1U8SSE41(Bytes dst, ConstBytes src, int count) {
-  vec::copyMask1U8<copyMask1U8SSE41Asm>(dst, src, count);
+  vec::copyMask1U8<vec::copyMask1U8SSE41>(dst, src, count);
 }
 
 // A block consumes 12 source bytes but reads 16.
 void rgb24ToGrayU8SSE41(Bytes dst, ConstBytes src, int count) {
-  vec::rgb24ToGrayU8<rgb24ToGrayU8SSE41Asm, 4, 16, rgb24ToGrayU8Generic>(dst, src, count);
+  vec::rgb24ToGrayU8<vec::rgb24ToGrayU8SSE41, 4, 16, rgb24ToGrayU8Generic>(dst, src, count);
 }
 
 void blendSolidHspanRGBASSE41(Bytes dst, ConstBytes covers, uint8_t r, uint8_t g, uint8_t b,
                               uint8_t a, bool premulSrc) {
-  vec::blendSolidHspanRGBA<blendSolidStraightSSE41Asm>(dst, covers, r, g, b, a, premulSrc);
+  vec::blendSolidHspanRGBA<vec::blendSolidHspanRGBASSE41>(dst, covers, r, g, b, a, premulSrc);
 }
 
 void blendHlineRGBASSE41(Bytes dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, uint8_t cover,
                          int count, bool premulSrc) {
-  vec::blendHlineRGBA<blendHlineRGBASSE41Asm, fillRGBASSE2>(dst, r, g, b, a, cover, count,
-                                                            premulSrc);
+  vec::blendHlineRGBA<vec::blendHlineRGBASSE41, fillRGBASSE2>(dst, r, g, b, a, cover, count,
+                                                              premulSrc);
 }
 
 void blendColorHspanRGBASSE41(Bytes dst, ConstBytes srcColors, OptionalCovers covers, int count,
@@ -153,15 +153,15 @@ void blendColorHspanRGBASSE41(Bytes dst, ConstBytes srcColors, OptionalCovers co
     return;
   }
   const int n = ClampCount(count, dst.size() / 4, srcColors.size() / 4, covers->size());
-  const std::size_t done = blendColorHspanRGBASSE41Asm(dst.data(), srcColors.data(), covers->data(),
-                                                       static_cast<std::size_t>(n));
+  const std::size_t done = vec::blendColorHspanRGBASSE41(
+      dst.data(), srcColors.data(), covers->data(), static_cast<std::size_t>(n));
   blendColorHspanRGBAGeneric(dst.subspan(4 * done), srcColors.subspan(4 * done),
                              covers->subspan(done), n - static_cast<int>(done), false);
 }
 
 void premultiplyRGBASSE41(Bytes buf, int count) {
   const int n = ClampCount(count, buf.size() / 4);
-  const std::size_t done = premultiplyRGBASSE41Asm(buf.data(), static_cast<std::size_t>(n));
+  const std::size_t done = vec::premultiplyRGBASSE41(buf.data(), static_cast<std::size_t>(n));
   premultiplyRGBAGeneric(buf.subspan(4 * done), n - static_cast<int>(done));
 }
 
@@ -176,7 +176,7 @@ void compSrcOverHspanRGBASSE41(Bytes dst, OptionalCovers covers, uint8_t r, uint
   const uint32_t colour =
       vec::packPixel(rgba8Multiply(r, a), rgba8Multiply(g, a), rgba8Multiply(b, a), a);
   const std::size_t done =
-      compSrcOverHspanRGBASSE41Asm(dst.data(), static_cast<std::size_t>(n), colour, a);
+      vec::compSrcOverHspanRGBASSE41(dst.data(), static_cast<std::size_t>(n), colour, a);
   compSrcOverHspanRGBAGeneric(dst.subspan(4 * done), std::nullopt, r, g, b, a,
                               n - static_cast<int>(done));
 }

@@ -1,10 +1,8 @@
 #include "renderer/internal/simd/simd.h"
 
-#include <cpuid.h>
+#include <atomic>
 
-#include <mutex>
-#include <optional>
-#include <shared_mutex>
+#include "pkg/cpuid/cpuid.h"
 
 namespace vg::simd {
 
@@ -62,62 +60,34 @@ constinit const implementation avx2Implementation = {
 
 namespace {
 
-// Lock order: implMutex, then forcedMutex, then detectMutex.
-std::mutex detectMutex;
-std::once_flag detectOnce;
-Features detected;
-
-std::shared_mutex forcedMutex;
-std::optional<Features> forcedFeatures;
-
-std::mutex implMutex;
-std::once_flag implOnce;
-implementation activeImpl;
-
-uint64_t readXCR0() {
-  uint32_t lo, hi;
-  __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
-  return (uint64_t{hi} << 32) | lo;
-}
+// An override of the detected features; empty in this system.
+std::atomic<const Features*> forcedFeatures{nullptr};
 
 Features detect() {
+  const cpuid::Flags& cpu = cpuid::Host();
   Features f;
   f.HasSSE = true;
   f.Architecture = "amd64";
-  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return f;
-  f.HasSSE2 = (edx & bit_SSE2) != 0;
-  f.HasSSE3 = (ecx & bit_SSE3) != 0;
-  f.HasSSSE3 = (ecx & bit_SSSE3) != 0;
-  f.HasSSE41 = (ecx & bit_SSE4_1) != 0;
-  // The wide registers count only when the OS saves them: XMM and YMM state
-  // for AVX, plus the opmask and upper ZMM state for AVX-512.
-  const bool osxsave = (ecx & bit_OSXSAVE) != 0;
-  const uint64_t xcr0 = osxsave ? readXCR0() : 0;
-  const bool osYmm = (xcr0 & 0x6) == 0x6;
-  const bool osZmm = (xcr0 & 0xE6) == 0xE6;
-  f.HasAVX = (ecx & bit_AVX) != 0 && osYmm;
-  unsigned eax7 = 0, ebx7 = 0, ecx7 = 0, edx7 = 0;
-  if (__get_cpuid_count(7, 0, &eax7, &ebx7, &ecx7, &edx7)) {
-    f.HasAVX2 = f.HasAVX && (ebx7 & bit_AVX2) != 0;
-    f.HasAVX512 = osZmm && (ebx7 & bit_AVX512F) != 0;
-  }
+  f.HasSSE2 = cpu.sse2;
+  f.HasSSE3 = cpu.sse3;
+  f.HasSSSE3 = cpu.ssse3;
+  f.HasSSE41 = cpu.sse41;
+  // The wide registers count only when the OS saves them (cpuid checks XCR0).
+  f.HasAVX = cpu.avx;
+  f.HasAVX2 = cpu.avx && cpu.avx2;
+  f.HasAVX512 = cpu.avx512f;
   return f;
 }
 
 }  // namespace
 
 Features DetectFeatures() {
-  {
-    std::shared_lock forced(forcedMutex);
-    if (forcedFeatures) return *forcedFeatures;
-  }
-  std::lock_guard lock(detectMutex);
-  std::call_once(detectOnce, [] { detected = detect(); });
+  if (const Features* forced = forcedFeatures.load(std::memory_order_acquire)) return *forced;
+  static const Features detected = detect();
   return detected;
 }
 
-implementation selectImplementationArch(const Features& f) {
+const implementation& selectImplementationArch(const Features& f) {
   if (f.ForceGeneric) return genericImplementation;
   if (f.HasAVX2) return avx2Implementation;
   if (!f.HasSSE2) return genericImplementation;
@@ -125,12 +95,11 @@ implementation selectImplementationArch(const Features& f) {
   return sse2Implementation;
 }
 
-implementation selectImplementation() { return selectImplementationArch(DetectFeatures()); }
+const implementation& selectImplementation() { return selectImplementationArch(DetectFeatures()); }
 
-implementation currentImplementation() {
-  std::lock_guard lock(implMutex);
-  std::call_once(implOnce, [] { activeImpl = selectImplementation(); });
-  return activeImpl;
+const implementation& currentImplementation() {
+  static const implementation& chosen = selectImplementation();
+  return chosen;
 }
 
 void FillRGBA(Bytes dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int count) {
@@ -167,9 +136,9 @@ bool CompSrcOverPlainStraightHspanRGBA(Bytes dst, const std::array<double, 4>& s
   const int n = ClampCount(count, dst.size() / 4);
   if (n <= 0) return true;
   if (f.HasAVX2) {
-    compSrcOverPlainStraightHspanRGBAAVX2Asm(dst, src, is1, n);
+    compSrcOverPlainStraightHspanRGBAAVX2(dst, src, is1, n);
   } else {
-    compSrcOverPlainStraightHspanRGBASSE2Asm(dst, src, is1, n);
+    compSrcOverPlainStraightHspanRGBASSE2(dst, src, is1, n);
   }
   return true;
 }

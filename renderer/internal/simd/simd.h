@@ -1,7 +1,7 @@
 // Span kernels for 8-bit RGBA pixels (bytes R, G, B, A), chosen once per
-// process from the CPU's features. The dispatchers below look the chosen
-// table up on every call; all tables compute the same bytes as the generic
-// one.
+// process from the CPU's features. The dispatchers below read the chosen
+// table on every call, without a lock or a copy once it is chosen; all
+// tables compute the same bytes as the generic one.
 #pragma once
 
 #include <array>
@@ -29,7 +29,7 @@ struct Features {
   std::string_view Architecture;
 };
 
-// One kernel table: a plain value, copied on every dispatch.
+// One kernel table: a plain value.
 struct implementation {
   std::string_view name;
   FillRGBAFunc* fillRGBA;
@@ -52,12 +52,14 @@ extern const implementation avx2Implementation;
 
 // The table for a set of features: ForceGeneric, then AVX2, then no SSE2
 // (generic), then SSSE3 with SSE4.1, else SSE2.
-implementation selectImplementationArch(const Features& f);
-implementation selectImplementation();
-// The process's table, chosen on first use.
-implementation currentImplementation();
+const implementation& selectImplementationArch(const Features& f);
+const implementation& selectImplementation();
+// The process's table, chosen on first use and the same for the life of the
+// process; safe from any thread.
+const implementation& currentImplementation();
 
-// The CPU's features, detected once.
+// The CPU's features, read once from pkg/cpuid, or the override record when
+// one is set (nothing in this system sets it).
 Features DetectFeatures();
 
 // Dispatchers. Each returns at once on the degenerate inputs, clamps its

@@ -25,14 +25,14 @@ struct Data {
 };
 
 template <typename Run>
-void Measure(benchmark::State& state, Run run) {
+void Measure(benchmark::State& state, Run run, int pixels = kPixels) {
   Data d;
   for (auto _ : state) {
     run(d);
     benchmark::DoNotOptimize(d.dst.data());
     benchmark::ClobberMemory();
   }
-  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kPixels,
+  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * pixels,
                                                   benchmark::Counter::kIsRate);
 }
 
@@ -67,6 +67,30 @@ void Register(const implementation& t) {
   });
 }
 
+// The cost of reaching a kernel for an 8-pixel span: through the public
+// dispatcher, and through the chosen table's slot directly.
+void ShortSpans() {
+  constexpr int n = 8;
+  benchmark::RegisterBenchmark("dispatch/fill/8", [](benchmark::State& s) {
+    Measure(
+        s, [](Data& d) { FillRGBA(d.span(), 10, 20, 30, 255, n); }, n);
+  });
+  benchmark::RegisterBenchmark("direct/fill/8", [](benchmark::State& s) {
+    const auto kernel = currentImplementation().fillRGBA;
+    Measure(
+        s, [kernel](Data& d) { kernel(d.span().first(4 * n), 10, 20, 30, 255, n); }, n);
+  });
+  benchmark::RegisterBenchmark("dispatch/color_span_premul/8", [](benchmark::State& s) {
+    Measure(
+        s, [](Data& d) { BlendColorHspanRGBA(d.span(), d.src, std::nullopt, n, true); }, n);
+  });
+  benchmark::RegisterBenchmark("direct/color_span_premul/8", [](benchmark::State& s) {
+    const auto kernel = currentImplementation().blendColorHspanRGBA;
+    Measure(
+        s, [kernel](Data& d) { kernel(d.span().first(4 * n), d.src, std::nullopt, n, true); }, n);
+  });
+}
+
 }  // namespace
 }  // namespace vg::simd
 
@@ -77,6 +101,7 @@ int main(int argc, char** argv) {
   if (f.HasSSE2) Register(sse2Implementation);
   if (f.HasSSSE3 && f.HasSSE41) Register(sse41Implementation);
   if (f.HasAVX2) Register(avx2Implementation);
+  ShortSpans();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -408,14 +408,14 @@ TEST(FloatSrcOver, VectorKernelsMatchTheFormula) {
     for (int i = 0; i < n; ++i) referenceSrcOver(want.data() + 4 * i, src, is1);
     if (f.HasSSE2) {
       Buffer got = base;
-      compSrcOverPlainStraightHspanRGBASSE2Asm(Bytes(got.data(), 4 * static_cast<std::size_t>(n)),
-                                               src, is1, n + 2);
+      compSrcOverPlainStraightHspanRGBASSE2(Bytes(got.data(), 4 * static_cast<std::size_t>(n)), src,
+                                            is1, n + 2);
       ASSERT_EQ(got, want) << "sse2 trial " << trial;
     }
     if (f.HasAVX2) {
       Buffer got = base;
-      compSrcOverPlainStraightHspanRGBAAVX2Asm(Bytes(got.data(), 4 * static_cast<std::size_t>(n)),
-                                               src, is1, n + 2);
+      compSrcOverPlainStraightHspanRGBAAVX2(Bytes(got.data(), 4 * static_cast<std::size_t>(n)), src,
+                                            is1, n + 2);
       ASSERT_EQ(got, want) << "avx2 trial " << trial;
     }
     Buffer got = base;

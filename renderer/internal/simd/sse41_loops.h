@@ -6,12 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace vg::simd {
+namespace vg::simd::vec {
 
 // Straight line: lerp toward colour (alpha byte 255) by alpha.
-std::size_t blendHlineRGBASSE41Asm(uint8_t* dst, std::size_t n, uint32_t colour, uint8_t alpha);
+std::size_t blendHlineRGBASSE41(uint8_t* dst, std::size_t n, uint32_t colour, uint8_t alpha);
 // Straight colour span with covers: per pixel alpha = mult(sa, cover).
-std::size_t blendColorHspanRGBASSE41Asm(uint8_t* dst, const uint8_t* src, const uint8_t* covers,
-                                        std::size_t n);
+std::size_t blendColorHspanRGBASSE41(uint8_t* dst, const uint8_t* src, const uint8_t* covers,
+                                     std::size_t n);
 
-}  // namespace vg::simd
+}  // namespace vg::simd::vec
