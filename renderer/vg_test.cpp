@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <vector>
 
 #include "renderer/internal/draw2d/draw2d.h"
@@ -158,6 +160,69 @@ TEST(Context, FilterNamesSelectTheirFilters) {
   ctx.SetImageFilter(FilterSinc);
   const auto sinc = ctx.GetDraw2D().Facade().FilterLUT().WeightArray();
   EXPECT_NE(l, std::vector<int16_t>(sinc.begin(), sinc.end()));
+}
+
+// The editor's painting pass at the sizes its content scales give, over
+// images like its own: 24 dial frames of 48 x 48 and 24 caption tiles of
+// 48 x 16, opaque, and once more translucent (premultiplied, some pixels
+// transparent). The hashes pin every frame's bytes.
+TEST(Context, EditorFramesKeepTheirBytes) {
+  std::mt19937 rng(344296);
+  auto tile = [&rng](int w, int h, bool opaque) {
+    std::vector<uint8_t> px(4 * static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (size_t i = 0; i < px.size(); i += 4) {
+      const uint8_t a = opaque || rng() % 3 == 0 ? 255 : rng() % 4 == 0 ? 0 : rng() & 255;
+      for (int c = 0; c < 3; ++c) px[i + c] = static_cast<uint8_t>(rng() % (a + 1u));
+      px[i + 3] = a;
+    }
+    return px;
+  };
+  std::vector<std::vector<uint8_t>> bytes;
+  for (bool opaque : {true, false}) {
+    for (int i = 0; i < 24; ++i) bytes.push_back(tile(48, 48, opaque));
+    for (int i = 0; i < 24; ++i) bytes.push_back(tile(48, 16, opaque));
+  }
+  auto frameHash = [&bytes](int set, int w, int h) {
+    Context ctx = NewContext(w, h);
+    ctx.Clear(Color{88, 109, 116, 255});
+    ctx.GetDraw2D().Scale(static_cast<double>(w) / 344, static_cast<double>(h) / 296);
+    if (w != 344) ctx.SetImageFilter(FilterBilinear);
+    for (int i = 0; i < 48; ++i) {
+      const bool dial = i < 24;
+      const std::vector<uint8_t>& px = bytes[static_cast<size_t>(48 * set + i)];
+      const Image img = NewImage(px, 48, dial ? 48 : 16, 48 * 4);
+      const double x = i % 6 * 56 + 8, y = i % 24 / 6 * 72 + 8 + (dial ? 0 : 48);
+      EXPECT_FALSE(ctx.GetDraw2D().TransformImageSimple(&img, x, y, x + 48, y + (dial ? 48 : 16)));
+    }
+    uint64_t hash = 14695981039346656037u;  // FNV-1a
+    for (uint8_t b : ctx.GetImage().Data()) hash = (hash ^ b) * 1099511628211u;
+    return hash;
+  };
+  struct Case {
+    double factor;
+    uint64_t opaque, translucent;
+  };
+  const Case cases[] = {
+      {0.5, 0x00a969f295fef023, 0xb7be34768b27bf87},
+      {0.75, 0x44f6c6a39d542231, 0xf82e73b5739f7ac6},
+      {1, 0xfd184f48b3406cbb, 0x117b2b3abe3cf5c4},
+      {1.1, 0x8efb144e8480d371, 0x7b5ed1811b6a6164},
+      {1.25, 0x28d10d44996d2ead, 0x57aa07740671f302},
+      {1.5, 0x8b55f90bbffc0ea7, 0xf397b71f47c099ec},
+      {1.75, 0x4a3619dc42da4676, 0xeb16189e6de3a909},
+      {2, 0x3df6eb66610d258b, 0x16c74f85b3adb4ae},
+      {2.5, 0xfcf5e56bd718a007, 0xa16acf54a22fe502},
+      {3, 0x080960d6624e1506, 0xe9c1098b14cc6259},
+      {3.3, 0x616952b79fa95a1a, 0x890e2ba2479b1678},
+      {4, 0xcb7a3e0ead3dcd92, 0xc0387bffc7672c92},
+  };
+  for (const Case& c : cases) {
+    const int w = static_cast<int>(std::round(344 * c.factor));
+    const int h = static_cast<int>(std::round(296 * c.factor));
+    const uint64_t got[2] = {frameHash(0, w, h), frameHash(1, w, h)};
+    EXPECT_EQ(got[0], c.opaque) << c.factor << " opaque";
+    EXPECT_EQ(got[1], c.translucent) << c.factor << " translucent";
+  }
 }
 
 }  // namespace
