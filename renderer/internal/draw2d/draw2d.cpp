@@ -121,10 +121,13 @@ void Draw2D::updateRasterizerGamma() {
     rasterizer_.SetGamma([alpha](double a) { return a == 0 ? 0.0 : alpha; });
     return;
   }
-  rasterizer_.SetGamma([alpha, gamma](double a) {
+  // pow(a, 1) is a (pow is exact where the result is representable), so the
+  // default gamma of 1 skips the 254 calls.
+  const double exponent = 1.0 / gamma;
+  rasterizer_.SetGamma([alpha, exponent](double a) {
     if (a == 0) return 0.0;
     if (a == 1) return alpha;
-    return std::pow(a, 1.0 / gamma) * alpha;
+    return (exponent == 1 ? a : std::pow(a, exponent)) * alpha;
   });
 }
 
@@ -273,10 +276,14 @@ errs::Error Draw2D::renderImage(const Image* img, int x1, int y1, int x2, int y2
 
   rasterizer_.Reset();
   rasterizer_.FillingRule(evenOddFlag_ ? basics::FillEvenOdd : basics::FillNonZero);
-  addCurrentPathToRasterizer();
 
+  // Each route adds the outline to the rasteriser when it sweeps one.
   if (blendMode_ == BlendAlpha || !renBaseCompPre_) {
-    if (renBasePre_) renderImageWith(*renBasePre_, *img, *inv);
+    if (renBasePre_) {
+      renderImageWith(*renBasePre_, *img, *inv);
+    } else {
+      addCurrentPathToRasterizer();
+    }
   } else {
     renderImageWith(*renBaseCompPre_, *img, *inv);
   }
@@ -291,6 +298,7 @@ void Draw2D::renderImageWith(Ren& ren, const Image& img, const transform::TransA
   imagePixelFormat source(&img);
 
   auto run = [&](auto& sample) {
+    addCurrentPathToRasterizer();
     imageSpanGenerator<std::remove_reference_t<decltype(sample)>> gen(&sample, imageBlendMode_,
                                                                       imageBlendColor_);
     renderer::scanline::RenderScanlinesAA(rasterizer_, scanline_, ren, spanAllocator_, gen);
@@ -328,8 +336,12 @@ void Draw2D::renderImageWith(Ren& ren, const Image& img, const transform::TransA
   }
   Base base(&source, &interp, nullptr);
   if constexpr (std::is_same_v<Ren, baseRendererAdapter<PixFmtPre, Color>>) {
+    conv::ConvTransform<Curve, transform::TransAffine> outline(convCurve_, transform_);
+    const std::optional<pixelRect> rect =
+        path_.TotalVertices() == 0 ? std::nullopt : alignedRect(outline);
     if (renderImageFast(rasterizer_, scanline_, ren, *pixfmtPre_, spanAllocator_, base, mtx, img,
-                        imageBlendMode_, imageBlendColor_)) {
+                        imageBlendMode_, imageBlendColor_, rect, fastScratch_,
+                        [this] { addCurrentPathToRasterizer(); })) {
       return;
     }
   }

@@ -18,6 +18,7 @@
 #include "renderer/internal/curves/conv_curve.h"
 #include "renderer/internal/draw2d/base_renderer_adapter.h"
 #include "renderer/internal/draw2d/image.h"
+#include "renderer/internal/draw2d/image_fast_path.h"
 #include "renderer/internal/draw2d/modes.h"
 #include "renderer/internal/image/image_filter_lut.h"
 #include "renderer/internal/order/rgba.h"
@@ -241,6 +242,7 @@ class Draw2D {
   Curve convCurve_;
   Stroke convStroke_;
   span::SpanAllocator<Color> spanAllocator_;
+  imageFastScratch fastScratch_;
 
   std::array<Color, 256> fillGradientLUT_{};
   std::array<Color, 256> lineGradientLUT_{};

@@ -1,29 +1,94 @@
 // The facade's route for bilinear images under a pure scale and translation
 // drawn source-over on the premultiplied pixel format: the row kernels of
-// imagespan in place of the per-pixel sampler and the per-pixel blend. Same
-// bytes as the general route; anything else is left to it.
+// imagespan in place of the per-pixel sampler and the per-pixel blend, a
+// straight blend of source rows where every sample falls on a source pixel
+// (an integer translation), and the spans of an outline that is a rectangle
+// on whole pixels without the rasteriser. Same bytes as the general route;
+// anything else is left to it.
 #pragma once
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "renderer/internal/basics/path_command.h"
 #include "renderer/internal/draw2d/base_renderer_adapter.h"
 #include "renderer/internal/draw2d/image.h"
 #include "renderer/internal/draw2d/modes.h"
 #include "renderer/internal/imagespan/imagespan.h"
 #include "renderer/internal/pixfmt/pixfmt_rgba.h"
+#include "renderer/internal/rasterizer/rasterizer_scanline_aa.h"
 #include "renderer/internal/renderer/scanline/render_scanlines.h"
 #include "renderer/internal/span/span_image_filter.h"
+#include "renderer/internal/span/span_interpolator.h"
 #include "renderer/internal/transform/trans_affine.h"
 
 namespace vg::draw2d {
 
 static_assert(sizeof(Color) == 4 && alignof(Color) == 1);
+
+// Pixels x1..x2-1 of rows y1..y2-1.
+struct pixelRect {
+  int x1, y1, x2, y2;
+};
+
+// The outline a vertex source gives the rasteriser (one closed contour of
+// four edges), when every corner lies on a pixel corner in the rasteriser's
+// 1/256 pixel units and the edges run along the axes. Such an outline covers
+// its pixels fully and nothing else, so the sweep would give one span per
+// row with the coverage of a full cell. Larger outlines than the limits go
+// to the rasteriser, whose cell store they could exhaust.
+template <typename VertexSource>
+std::optional<pixelRect> alignedRect(VertexSource& vs) {
+  constexpr double kMaxCoord = 1 << 22;  // pixels
+  constexpr int kMaxRows = 1 << 18;      // two cells a row
+  std::array<int, 8> at{};
+  vs.Rewind(0);
+  double x = 0, y = 0;
+  int vertices = 0;
+  bool closed = false;
+  for (basics::PathCommand cmd; !basics::IsStop(cmd = vs.Vertex(&x, &y));) {
+    const basics::PathCommand c = cmd & basics::PathCmdMask;
+    const bool vertex =
+        c == basics::PathCmdMoveTo || (c >= basics::PathCmdLineTo && c <= basics::PathCmdUbspline);
+    if (vertex) {
+      const bool move = c == basics::PathCmdMoveTo;
+      if (closed || vertices == 4 || move != (vertices == 0)) return std::nullopt;
+      if (!(std::fabs(x) <= kMaxCoord && std::fabs(y) <= kMaxCoord)) return std::nullopt;
+      const int ux = rasterizer::IntConv::Upscale(x), uy = rasterizer::IntConv::Upscale(y);
+      if ((ux & 255) != 0 || (uy & 255) != 0) return std::nullopt;
+      at[2 * vertices] = ux >> 8;
+      at[2 * vertices + 1] = uy >> 8;
+      ++vertices;
+    } else if ((cmd & basics::PathFlagsClose) != 0 && vertices == 4 && !closed) {
+      closed = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!closed) return std::nullopt;
+  const auto [x0, y0, x1, y1, x2, y2, x3, y3] = at;
+  const bool alongX = y0 == y1 && x1 == x2 && y2 == y3 && x3 == x0;
+  const bool alongY = x0 == x1 && y1 == y2 && x2 == x3 && y3 == y0;
+  if (!alongX && !alongY) return std::nullopt;
+  pixelRect r{std::min(x0, x2), std::min(y0, y2), std::max(x0, x2), std::max(y0, y2)};
+  if (r.y2 - r.y1 > kMaxRows) return std::nullopt;
+  return r;
+}
+
+// The buffers of the fast route, kept from draw to draw.
+struct imageFastScratch {
+  std::vector<const uint8_t*> rows;           // the image's rows
+  std::vector<int32_t> xs;                    // source x of each pixel of a span
+  std::array<std::vector<uint16_t>, 2> sums;  // across two source rows
+  std::vector<Color> colors;
+  std::vector<uint8_t> covers;
+};
 
 // Bilinear colours of SpanImageFilterRGBABilinear over an edge-clamping
 // image whose rows all hold their pixels, for an interpolator over a
@@ -36,17 +101,28 @@ class bilinearRowsGenerator {
  public:
   using Base = span::SpanImageFilter<imagePixelFormat, Interpolator>;
 
+  // Where the colours of a span come from.
+  enum placement {
+    perPixel,   // the source row changes along the span
+    rowsFixed,  // one pair of source rows along the span
+    exact,      // every sample on a source pixel: colour i is pixel
+                // (ExactCol() + i, ExactRow()), the column clamped to the image
+  };
+
   bilinearRowsGenerator(Base* base, std::vector<const uint8_t*> rows, int width,
                         const imagespan::Kernels* kernels)
-      : base_(base), rows_(std::move(rows)), width_(width), kernels_(kernels) {}
+      : base_(base), s_(&own_), width_(width), kernels_(kernels) {
+    own_.rows = std::move(rows);
+  }
+  // Over the rows in scratch.rows, with scratch's buffers.
+  bilinearRowsGenerator(Base* base, imageFastScratch& scratch, int width,
+                        const imagespan::Kernels* kernels)
+      : base_(base), s_(&scratch), width_(width), kernels_(kernels) {}
 
   void Prepare() {}
 
-  void Generate(std::span<Color> colors, int x, int y, int length) {
-    if (length <= 0 || colors.empty()) return;
-    const std::span<Color> out = colors.first(std::min(static_cast<size_t>(length), colors.size()));
-    const int n = static_cast<int>(out.size());
-    const int dx = base_->FilterDxInt(), dy = base_->FilterDyInt();
+  // Maps the ends of the n-pixel span at (x, y), n >= 1.
+  placement Place(int x, int y, int n) {
     const Interpolator& in = *base_->GetInterpolator();
     const double scale = 1 << in.SubpixelShift();
     const double sx = x + base_->FilterDxDbl(), sy = y + base_->FilterDyDbl();
@@ -57,48 +133,109 @@ class bilinearRowsGenerator {
     ty = sy;
     in.Transformer()->Transform(&tx, &ty);
     const int x2 = span::internal::IRound(tx * scale), y2 = span::internal::IRound(ty * scale);
-    if (y1 != y2) {
-      Interpolator& again = base_->BeginSpan(out, x, y);
-      imagePixelFormat& src = base_->GetSource();
-      span::internal::SampleSpan(again, out, [&](int px, int py) {
-        return span::internal::Bilinear(src, px - dx, py - dy);
-      });
-      return;
-    }
+    x_ = x;
+    y_ = y;
+    yh_ = y1 - base_->FilterDyInt();
+    if (y1 != y2) return perPixel;
+    const int a = x1 - base_->FilterDxInt(), b = x2 - base_->FilterDxInt();
     if (x1 != keyX1_ || x2 != keyX2_ || n != keyN_) {
       keyX1_ = x1;
       keyX2_ = x2;
       keyN_ = n;
-      xs_.resize(out.size());
-      stepX(x1 - dx, x2 - dx, n);
-      for (rowSums& r : sums_) {
-        r.row = -1;
-        r.h.resize(4 * out.size());
-      }
+      s_->xs.resize(static_cast<size_t>(n));
+      stepX(a, b, n);
+      sumsRow_ = {-1, -1};
     }
-    const int yh = y1 - dy;
-    const int last = static_cast<int>(rows_.size()) - 1;
-    const int top = std::clamp(yh >> 8, 0, last), bottom = std::clamp((yh >> 8) + 1, 0, last);
-    const uint16_t* ht = sumsOf(top, bottom);
-    const uint16_t* hb = sumsOf(bottom, top);
-    kernels_->verticalRow(reinterpret_cast<uint8_t*>(out.data()), ht, hb, n, yh & 255);
+    exactX_ = (a & 255) == 0 && int64_t{b} - a == int64_t{256} * n;
+    exactCol_ = a >> 8;
+    return placedRows();
   }
 
- private:
-  struct rowSums {
-    int row = -1;
-    std::vector<uint16_t> h;
-  };
+  // Whether every span's ends map to the same source columns whatever its
+  // row, and to one source row: a transform without shear (a zero term
+  // changes a sum by at most the sign of a zero, which rounds to 0).
+  bool RowsShareEnds() const {
+    const auto* t = base_->GetInterpolator()->Transformer();
+    return t->SHX == 0 && t->SHY == 0;
+  }
 
-  // The sums across source row r, made in a slot that does not hold row keep.
-  const uint16_t* sumsOf(int r, int keep) {
-    for (rowSums& s : sums_) {
-      if (s.row == r) return s.h.data();
+  // Place for the span of the last Place moved to row y, when
+  // RowsShareEnds(): only its source row is mapped again.
+  placement PlaceRow(int y) {
+    const Interpolator& in = *base_->GetInterpolator();
+    double tx = x_ + base_->FilterDxDbl(), ty = y + base_->FilterDyDbl();
+    in.Transformer()->Transform(&tx, &ty);
+    y_ = y;
+    yh_ = span::internal::IRound(ty * (1 << in.SubpixelShift())) - base_->FilterDyInt();
+    return placedRows();
+  }
+
+  int ExactRow() const { return std::clamp(yh_ >> 8, 0, static_cast<int>(s_->rows.size()) - 1); }
+  int ExactCol() const { return exactCol_; }
+
+  // Colours of pixels skip..skip+m-1 of the span last placed, whose rows are
+  // fixed.
+  void GenerateWindow(uint8_t* out, int skip, int m) {
+    if (skip != sumsSkip_ || m != sumsLen_) {
+      sumsSkip_ = skip;
+      sumsLen_ = m;
+      sumsRow_ = {-1, -1};
+      for (std::vector<uint16_t>& h : s_->sums) h.resize(4 * static_cast<size_t>(m));
     }
-    rowSums& s = sums_[0].row == keep ? sums_[1] : sums_[0];
-    s.row = r;
-    kernels_->horizontalRow(s.h.data(), xs_.data(), keyN_, rows_[static_cast<size_t>(r)], width_);
-    return s.h.data();
+    const int last = static_cast<int>(s_->rows.size()) - 1;
+    const int top = std::clamp(yh_ >> 8, 0, last), bottom = std::clamp((yh_ >> 8) + 1, 0, last);
+    const uint16_t* ht = sumsOf(top, bottom);
+    const uint16_t* hb = sumsOf(bottom, top);
+    kernels_->verticalRow(out, ht, hb, m, yh_ & 255);
+  }
+
+  // Colours of the whole span last placed through the interpolator and the
+  // per-pixel sampler.
+  void GeneratePerPixel(std::span<Color> out) {
+    const int dx = base_->FilterDxInt(), dy = base_->FilterDyInt();
+    Interpolator& again = base_->BeginSpan(out, x_, y_);
+    imagePixelFormat& src = base_->GetSource();
+    span::internal::SampleSpan(again, out, [&](int px, int py) {
+      return span::internal::Bilinear(src, px - dx, py - dy);
+    });
+  }
+
+  void Generate(std::span<Color> colors, int x, int y, int length) {
+    if (length <= 0 || colors.empty()) return;
+    const std::span<Color> out = colors.first(std::min(static_cast<size_t>(length), colors.size()));
+    const int n = static_cast<int>(out.size());
+    const placement p = Place(x, y, n);
+    if (p == perPixel) {
+      GeneratePerPixel(out);
+    } else if (p == exact) {
+      const uint8_t* row = Row(ExactRow());
+      for (int i = 0; i < n; ++i) {
+        const uint8_t* s =
+            row + 4 * std::clamp(int64_t{exactCol_} + i, int64_t{0}, int64_t{width_} - 1);
+        out[static_cast<size_t>(i)] = Color{s[0], s[1], s[2], s[3]};
+      }
+    } else {
+      GenerateWindow(reinterpret_cast<uint8_t*>(out.data()), 0, n);
+    }
+  }
+
+  const uint8_t* Row(int r) const { return s_->rows[static_cast<size_t>(r)]; }
+  int Width() const { return width_; }
+
+ private:
+  placement placedRows() const { return exactX_ && (yh_ & 255) == 0 ? exact : rowsFixed; }
+
+  // The sums across source row r for the window, made in a slot that does
+  // not hold row keep.
+  const uint16_t* sumsOf(int r, int keep) {
+    for (size_t k = 0; k < 2; ++k) {
+      if (sumsRow_[k] == r) return s_->sums[k].data();
+    }
+    const size_t k = sumsRow_[0] == keep ? 1 : 0;
+    sumsRow_[k] = r;
+    kernels_->horizontalRow(s_->sums[k].data(), s_->xs.data() + sumsSkip_, sumsLen_, Row(r),
+                            width_);
+    return s_->sums[k].data();
   }
 
   // The steps of Dda2LineInterpolator from a to b in n pixels: a linear run
@@ -111,7 +248,7 @@ class bilinearRowsGenerator {
       lft -= 1;
     }
     mod -= n;
-    int32_t* xs = xs_.data();
+    int32_t* xs = s_->xs.data();
     if (rem == n) {
       const int step = lft + 1;
       int v = a;
@@ -130,113 +267,217 @@ class bilinearRowsGenerator {
   }
 
   Base* base_;
-  std::vector<const uint8_t*> rows_;
+  imageFastScratch own_;
+  imageFastScratch* s_;
   int width_;
   const imagespan::Kernels* kernels_;
-  // The ends and length the positions and sums belong to.
+  // The span last placed.
+  int x_ = 0, y_ = 0, yh_ = 0, exactCol_ = 0;
+  bool exactX_ = false;
+  // The ends and length the positions belong to, and the window of the sums.
   int keyX1_ = 0, keyX2_ = 0, keyN_ = -1;
-  std::vector<int32_t> xs_;
-  std::array<rowSums, 2> sums_;
+  int sumsSkip_ = 0, sumsLen_ = -1;
+  std::array<int, 2> sumsRow_ = {-1, -1};  // the source row each sums buffer holds
 };
 
-// The clipping of the base renderer, then the span blend kernel on the
-// premultiplied pixel format's row; spans outside the rows go the general way.
-class premulImageRenderer {
+// The clipping of the base renderer, then the colours of the pixels that
+// remain, blended by the span blend kernel onto the premultiplied pixel
+// format's row; spans outside the rows go the general way.
+template <typename Interpolator>
+class bilinearSpanPainter {
  public:
   using Adapter = baseRendererAdapter<pixfmt::PixFmtRGBA32Pre, Color>;
+  using Generator = bilinearRowsGenerator<Interpolator>;
 
-  premulImageRenderer(Adapter& ren, pixfmt::PixFmtRGBA32Pre& pf, const imagespan::Kernels* kernels)
-      : ren_(&ren), pf_(&pf), kernels_(kernels) {}
+  bilinearSpanPainter(Adapter& ren, pixfmt::PixFmtRGBA32Pre& pf, Generator& gen,
+                      const imagespan::Kernels* kernels, std::vector<Color>& colors)
+      : ren_(&ren), pf_(&pf), gen_(&gen), kernels_(kernels), colors_(&colors) {}
 
-  void BlendSolidHspan(int x, int y, int len, const Color& c, renderer::Covers covers) {
-    ren_->BlendSolidHspan(x, y, len, c, covers);
-  }
-  void BlendHline(int x1, int y, int x2, const Color& c, uint8_t cover) {
-    ren_->BlendHline(x1, y, x2, c, cover);
-  }
-
-  void BlendColorHspan(int x, int y, int len, std::span<const Color> colors,
-                       renderer::Covers covers, uint8_t cover) {
+  // The render loop's span: n pixels from (x, y) with coverSize covers
+  // (covers null: cover for all). uniform says that every cover is cover.
+  void Paint(int x, int y, int n, const uint8_t* covers, size_t coverSize, uint8_t cover,
+             bool uniform = false) {
     const auto& rb = ren_->Ren();
-    if (y < rb.Ymin() || y > rb.Ymax()) return;
-    int64_t s = x, n = len;
-    size_t skipped = 0;
-    if (s < rb.Xmin()) {
-      const int64_t d = rb.Xmin() - s;
-      n -= d;
-      if (n <= 0) return;
-      skipped = static_cast<size_t>(d);
-      s = rb.Xmin();
-    }
-    if (s + n > rb.Xmax()) n = rb.Xmax() - s + 1;
-    if (n <= 0 || skipped >= colors.size()) return;
-    std::span<const Color> c = colors.subspan(skipped);
-    n = std::min<int64_t>(n, static_cast<int64_t>(c.size()));
-    const uint8_t* cv = nullptr;
-    if (covers) {
-      if (skipped >= covers->size()) return;
-      n = std::min<int64_t>(n, static_cast<int64_t>(covers->size() - skipped));
-      cv = covers->data() + skipped;
-    }
-    const std::span<uint8_t> row = (y < pf_->Height() && s >= 0) ? pf_->RowData(static_cast<int>(y))
-                                                                 : std::span<uint8_t>{};
-    if (s + n > pf_->Width() || 4 * (s + n) > static_cast<int64_t>(row.size())) {
-      ren_->BlendColorHspan(x, y, len, colors, covers, cover);
+    if (n <= 0 || y < rb.Ymin() || y > rb.Ymax()) return;
+    const std::optional<window> w = clip(x, n, covers, coverSize);
+    if (!w) return;
+    uint8_t* d = rowPixels(y, *w);
+    if (d == nullptr) {
+      paintGeneral(x, y, n, covers, coverSize, cover);
       return;
     }
-    kernels_->blendPremulSpan(row.data() + 4 * s, reinterpret_cast<const uint8_t*>(c.data()), cv,
-                              cover, static_cast<int>(n));
+    paint(d, n, gen_->Place(x, y, n), *w, covers != nullptr && !uniform ? covers : nullptr, cover);
+  }
+
+  // The spans of n pixels from x on rows top..bottom, each with the same
+  // n covers, all of them cover: the outline of a rectangle.
+  void PaintRows(int x, int top, int bottom, int n, const uint8_t* covers, uint8_t cover) {
+    const auto& rb = ren_->Ren();
+    top = std::max(top, rb.Ymin());
+    bottom = std::min(bottom, rb.Ymax());
+    if (n <= 0 || top > bottom) return;
+    const std::optional<window> w = clip(x, n, covers, static_cast<size_t>(n));
+    if (!w) return;
+    bool placed = false;
+    for (int y = top; y <= bottom; ++y) {
+      uint8_t* d = rowPixels(y, *w);
+      if (d == nullptr) {
+        paintGeneral(x, y, n, covers, static_cast<size_t>(n), cover);
+        continue;
+      }
+      const bool again = placed && gen_->RowsShareEnds();
+      paint(d, n, again ? gen_->PlaceRow(y) : gen_->Place(x, y, n), *w, nullptr, cover);
+      placed = true;
+    }
   }
 
  private:
+  // The pixels of a span left by the base renderer's clipping: count from
+  // start, the first skipped ones cut off.
+  struct window {
+    int64_t start;
+    int count, skipped;
+  };
+
+  std::optional<window> clip(int x, int n, const uint8_t* covers, size_t coverSize) const {
+    const auto& rb = ren_->Ren();
+    int64_t s = x, m = n;
+    int skipped = 0;
+    if (s < rb.Xmin()) {
+      const int64_t d = rb.Xmin() - s;
+      m -= d;
+      if (m <= 0) return std::nullopt;
+      skipped = static_cast<int>(d);
+      s = rb.Xmin();
+    }
+    if (s + m > rb.Xmax()) m = rb.Xmax() - s + 1;
+    if (m <= 0) return std::nullopt;
+    if (covers != nullptr) {
+      if (static_cast<size_t>(skipped) >= coverSize) return std::nullopt;
+      m = std::min<int64_t>(m, static_cast<int64_t>(coverSize) - skipped);
+    }
+    return window{s, static_cast<int>(m), skipped};
+  }
+
+  // The window's first pixel in row y, or null when the row does not hold it.
+  uint8_t* rowPixels(int y, const window& w) const {
+    if (y >= pf_->Height() || w.start < 0 || w.start + w.count > pf_->Width()) return nullptr;
+    const std::span<uint8_t> row = pf_->RowData(y);
+    if (4 * (w.start + w.count) > static_cast<int64_t>(row.size())) return nullptr;
+    return row.data() + 4 * w.start;
+  }
+
+  // The general route's blend of the span, for rows outside the pixel format.
+  void paintGeneral(int x, int y, int n, const uint8_t* covers, size_t coverSize, uint8_t cover) {
+    colors_->resize(static_cast<size_t>(n));
+    gen_->Generate(*colors_, x, y, n);
+    ren_->BlendColorHspan(
+        x, y, n, *colors_,
+        covers != nullptr ? renderer::Covers(std::span(covers, coverSize)) : renderer::Covers(),
+        cover);
+  }
+
+  // Blends the window of the n-pixel span just placed onto d; covers as in
+  // Paint, null when cover is every pixel's.
+  void paint(uint8_t* d, int n, typename Generator::placement p, const window& w,
+             const uint8_t* covers, uint8_t cover) {
+    const uint8_t* cv = covers != nullptr ? covers + w.skipped : nullptr;
+    if (p == Generator::perPixel) {
+      colors_->resize(static_cast<size_t>(n));
+      gen_->GeneratePerPixel(*colors_);
+      kernels_->blendPremulSpan(d, reinterpret_cast<const uint8_t*>(colors_->data() + w.skipped),
+                                cv, cover, w.count);
+    } else if (p == Generator::exact) {
+      blendRow(d, gen_->Row(gen_->ExactRow()), int64_t{gen_->ExactCol()} + w.skipped, cv, cover,
+               w.count);
+    } else {
+      colors_->resize(static_cast<size_t>(w.count));
+      gen_->GenerateWindow(reinterpret_cast<uint8_t*>(colors_->data()), w.skipped, w.count);
+      kernels_->blendPremulSpan(d, reinterpret_cast<const uint8_t*>(colors_->data()), cv, cover,
+                                w.count);
+    }
+  }
+
+  // Blends pixels col..col+count-1 of a source row onto dst, columns outside
+  // the row repeating its edge pixels.
+  void blendRow(uint8_t* dst, const uint8_t* src, int64_t col, const uint8_t* cv, uint8_t cover,
+                int count) {
+    const int64_t w = gen_->Width();
+    int i = 0;
+    auto one = [&](const uint8_t* p) {
+      kernels_->blendPremulSpan(dst + 4 * i, p, cv != nullptr ? cv + i : nullptr, cover, 1);
+      ++i;
+    };
+    while (i < count && col + i < 0) one(src);
+    const int inside = static_cast<int>(std::clamp<int64_t>(w - (col + i), 0, count - i));
+    if (inside > 0) {
+      kernels_->blendPremulSpan(dst + 4 * i, src + 4 * (col + i), cv != nullptr ? cv + i : nullptr,
+                                cover, inside);
+      i += inside;
+    }
+    while (i < count) one(src + 4 * (w - 1));
+  }
+
   Adapter* ren_;
   pixfmt::PixFmtRGBA32Pre* pf_;
+  Generator* gen_;
   const imagespan::Kernels* kernels_;
+  std::vector<Color>* colors_;
 };
 
-// Draws the rasterised outline with the fast route and returns true, or
-// returns false, drawing nothing, when the route does not apply.
-template <typename Rasterizer, typename Scanline, typename Alloc, typename Interpolator>
-bool renderImageFast(Rasterizer& ras, Scanline& sl, premulImageRenderer::Adapter& ren,
+// Draws the image with the fast route and returns true, or returns false,
+// drawing nothing and leaving the rasteriser alone, when the route does not
+// apply. rect is the outline when alignedRect found one; otherwise
+// addOutline adds it to the rasteriser, whose sweep gives the spans.
+template <typename Rasterizer, typename Scanline, typename Alloc, typename Interpolator,
+          typename AddOutline>
+bool renderImageFast(Rasterizer& ras, Scanline& sl,
+                     typename bilinearSpanPainter<Interpolator>::Adapter& ren,
                      pixfmt::PixFmtRGBA32Pre& pf, Alloc& alloc,
                      span::SpanImageFilter<imagePixelFormat, Interpolator>& base,
                      const transform::TransAffine& mtx, const Image& img, int imageBlendMode,
-                     Color imageBlendColor) {
+                     Color imageBlendColor, std::optional<pixelRect> rect,
+                     imageFastScratch& scratch, AddOutline&& addOutline) {
   const imagespan::Kernels* kernels = imagespan::ActiveKernels();
   if (kernels == nullptr || imageBlendMode != BlendDst || imageBlendColor.A != 255) return false;
   if (mtx.SHX != 0 || mtx.SHY != 0) return false;
   const int w = img.Width(), h = img.Height();
   if (w <= 0 || h <= 0) return false;
-  std::vector<const uint8_t*> rows(static_cast<size_t>(h));
+  scratch.rows.resize(static_cast<size_t>(h));
   for (int y = 0; y < h; ++y) {
     const std::span<const uint8_t> r = base.GetSource().RowPtr(y);
     if (r.empty()) return false;
-    rows[static_cast<size_t>(y)] = r.data();
+    scratch.rows[static_cast<size_t>(y)] = r.data();
   }
-  bilinearRowsGenerator<Interpolator> gen(&base, std::move(rows), w, kernels);
-  premulImageRenderer out(ren, pf, kernels);
+  bilinearRowsGenerator<Interpolator> gen(&base, scratch, w, kernels);
+  bilinearSpanPainter<Interpolator> painter(ren, pf, gen, kernels, scratch.colors);
+  if (rect) {
+    // The sweep's span for a full cell: the coverage table's last entry.
+    const uint8_t cover =
+        ras.CalculateAlpha(int64_t{rasterizer::AAScale} << (rasterizer::AAShift + 1));
+    const int n = rect->x2 - rect->x1;
+    if (cover == 0 || n <= 0) return true;
+    scratch.covers.assign(static_cast<size_t>(n), cover);
+    painter.PaintRows(rect->x1, rect->y1, rect->y2 - 1, n, scratch.covers.data(), cover);
+    return true;
+  }
+  addOutline();
   if constexpr (requires { sl.Begin(); }) {
-    // The render loop's span handling, with a colour buffer that is not
-    // cleared first: every colour is generated.
+    // The render loop's span handling without its colour buffer.
     if (!ras.RewindScanlines()) return true;
     sl.Reset(ras.MinX(), ras.MaxX());
-    std::vector<Color> colors;
     while (ras.SweepScanline(sl)) {
       const int y = sl.Y();
       for (const auto& s : sl.Begin()) {
         if (s.Covers.empty()) continue;
         const int64_t want = s.Len < 0 ? -static_cast<int64_t>(s.Len) : s.Len;
         const int n = static_cast<int>(std::min<int64_t>(want, INT32_MAX));
-        if (n <= 0) continue;
-        colors.resize(static_cast<size_t>(n));
-        gen.Generate(colors, s.X, y, n);
-        out.BlendColorHspan(s.X, y, n, colors,
-                            s.Len < 0 ? renderer::Covers() : renderer::Covers(s.Covers),
-                            s.Covers[0]);
+        painter.Paint(s.X, y, n, s.Len < 0 ? nullptr : s.Covers.data(), s.Covers.size(),
+                      s.Covers[0]);
       }
     }
   } else {
-    renderer::scanline::RenderScanlinesAA(ras, sl, out, alloc, gen);
+    renderer::scanline::RenderScanlinesAA(ras, sl, ren, alloc, gen);
   }
   return true;
 }
