@@ -85,6 +85,7 @@ std::optional<pixelRect> alignedRect(VertexSource& vs) {
 struct imageFastScratch {
   std::vector<const uint8_t*> rows;           // the image's rows
   std::vector<int32_t> xs;                    // source x of each pixel of a span
+  std::vector<int32_t> ys;                    // source y of each row of a rectangle
   std::array<std::vector<uint16_t>, 2> sums;  // across two source rows
   std::vector<Color> colors;
   std::vector<uint8_t> covers;
@@ -159,18 +160,28 @@ class bilinearRowsGenerator {
     return t->SHX == 0 && t->SHY == 0;
   }
 
-  // Place for the span of the last Place moved to row y, when
-  // RowsShareEnds(): only its source row is mapped again.
-  placement PlaceRow(int y) {
+  // The source y (1/256 pixel, sample offset taken off) of the span of the
+  // last Place moved to row y, when RowsShareEnds().
+  int RowPosition(int y) const {
     const Interpolator& in = *base_->GetInterpolator();
     double tx = x_ + base_->FilterDxDbl(), ty = y + base_->FilterDyDbl();
     in.Transformer()->Transform(&tx, &ty);
+    return span::internal::IRound(ty * (1 << in.SubpixelShift())) - base_->FilterDyInt();
+  }
+
+  // Place for the span of the last Place moved to row y, whose RowPosition
+  // is yh.
+  placement PlaceRow(int y, int yh) {
     y_ = y;
-    yh_ = span::internal::IRound(ty * (1 << in.SubpixelShift())) - base_->FilterDyInt();
+    yh_ = yh;
     return placedRows();
   }
 
-  int ExactRow() const { return std::clamp(yh_ >> 8, 0, static_cast<int>(s_->rows.size()) - 1); }
+  int ExactRow() const { return RowAt(yh_); }
+  // Whether the last Place found every sample of its span on a source column.
+  bool ExactX() const { return exactX_; }
+  // The source row, clamped, of a source y whose fraction is 0.
+  int RowAt(int yh) const { return std::clamp(yh >> 8, 0, static_cast<int>(s_->rows.size()) - 1); }
   int ExactCol() const { return exactCol_; }
 
   // Colours of pixels skip..skip+m-1 of the span last placed, whose rows are
@@ -290,8 +301,13 @@ class bilinearSpanPainter {
   using Generator = bilinearRowsGenerator<Interpolator>;
 
   bilinearSpanPainter(Adapter& ren, pixfmt::PixFmtRGBA32Pre& pf, Generator& gen,
-                      const imagespan::Kernels* kernels, std::vector<Color>& colors)
-      : ren_(&ren), pf_(&pf), gen_(&gen), kernels_(kernels), colors_(&colors) {}
+                      const imagespan::Kernels* kernels, imageFastScratch& scratch)
+      : ren_(&ren),
+        pf_(&pf),
+        gen_(&gen),
+        kernels_(kernels),
+        colors_(&scratch.colors),
+        ys_(&scratch.ys) {}
 
   // The render loop's span: n pixels from (x, y) with coverSize covers
   // (covers null: cover for all). uniform says that every cover is cover.
@@ -318,16 +334,34 @@ class bilinearSpanPainter {
     if (n <= 0 || top > bottom) return;
     const std::optional<window> w = clip(x, n, covers, static_cast<size_t>(n));
     if (!w) return;
-    bool placed = false;
+    const typename Generator::placement first = gen_->Place(x, top, n);
+    if (!gen_->RowsShareEnds()) {
+      for (int y = top; y <= bottom; ++y) {
+        Paint(x, y, n, covers, static_cast<size_t>(n), cover, true);
+      }
+      return;
+    }
+    // The rows' source positions first, in a loop of their own.
+    std::vector<int32_t>& ys = *ys_;
+    ys.resize(static_cast<size_t>(bottom - top) + 1);
+    for (int y = top; y <= bottom; ++y) ys[static_cast<size_t>(y - top)] = gen_->RowPosition(y);
+    // Exact rows whose columns all lie inside the image blend straight
+    // from the source row.
+    const int64_t col = int64_t{gen_->ExactCol()} + w->skipped;
+    const bool straight = gen_->ExactX() && col >= 0 && col + w->count <= gen_->Width();
     for (int y = top; y <= bottom; ++y) {
       uint8_t* d = rowPixels(y, *w);
       if (d == nullptr) {
         paintGeneral(x, y, n, covers, static_cast<size_t>(n), cover);
         continue;
       }
-      const bool again = placed && gen_->RowsShareEnds();
-      paint(d, n, again ? gen_->PlaceRow(y) : gen_->Place(x, y, n), *w, nullptr, cover);
-      placed = true;
+      const int yh = ys[static_cast<size_t>(y - top)];
+      if (straight && (yh & 255) == 0) {
+        kernels_->blendPremulSpan(d, gen_->Row(gen_->RowAt(yh)) + 4 * col, nullptr, cover,
+                                  w->count);
+        continue;
+      }
+      paint(d, n, y == top ? first : gen_->PlaceRow(y, yh), *w, nullptr, cover);
     }
   }
 
@@ -423,6 +457,7 @@ class bilinearSpanPainter {
   Generator* gen_;
   const imagespan::Kernels* kernels_;
   std::vector<Color>* colors_;
+  std::vector<int32_t>* ys_;
 };
 
 // Draws the image with the fast route and returns true, or returns false,
@@ -450,7 +485,7 @@ bool renderImageFast(Rasterizer& ras, Scanline& sl,
     scratch.rows[static_cast<size_t>(y)] = r.data();
   }
   bilinearRowsGenerator<Interpolator> gen(&base, scratch, w, kernels);
-  bilinearSpanPainter<Interpolator> painter(ren, pf, gen, kernels, scratch.colors);
+  bilinearSpanPainter<Interpolator> painter(ren, pf, gen, kernels, scratch);
   if (rect) {
     // The sweep's span for a full cell: the coverage table's last entry.
     const uint8_t cover =
