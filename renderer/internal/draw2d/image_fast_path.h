@@ -119,6 +119,8 @@ class bilinearRowsGenerator {
   bilinearRowsGenerator(Base* base, imageFastScratch& scratch, int width,
                         const imagespan::Kernels* kernels)
       : base_(base), s_(&scratch), width_(width), kernels_(kernels) {}
+  bilinearRowsGenerator(const bilinearRowsGenerator&) = delete;
+  bilinearRowsGenerator& operator=(const bilinearRowsGenerator&) = delete;
 
   void Prepare() {}
 
@@ -152,9 +154,9 @@ class bilinearRowsGenerator {
     return placedRows();
   }
 
-  // Whether every span's ends map to the same source columns whatever its
-  // row, and to one source row: a transform without shear (a zero term
-  // changes a sum by at most the sign of a zero, which rounds to 0).
+  // Whether the transform has no shear: then a span's source columns do not
+  // depend on its row, and its source row does not change along it (a zero
+  // term changes a sum by at most the sign of a zero, which rounds to 0).
   bool RowsShareEnds() const {
     const auto* t = base_->GetInterpolator()->Transformer();
     return t->SHX == 0 && t->SHY == 0;
