@@ -72,22 +72,24 @@ void Register(const implementation& t) {
 void ShortSpans() {
   constexpr int n = 8;
   benchmark::RegisterBenchmark("dispatch/fill/8", [](benchmark::State& s) {
-    Measure(
-        s, [](Data& d) { FillRGBA(d.span(), 10, 20, 30, 255, n); }, n);
+    auto run = [](Data& d) { FillRGBA(d.span(), 10, 20, 30, 255, n); };
+    Measure(s, run, n);
   });
   benchmark::RegisterBenchmark("direct/fill/8", [](benchmark::State& s) {
-    const auto kernel = currentImplementation().fillRGBA;
-    Measure(
-        s, [kernel](Data& d) { kernel(d.span().first(4 * n), 10, 20, 30, 255, n); }, n);
+    auto run = [kernel = currentImplementation().fillRGBA](Data& d) {
+      kernel(d.span().first(4 * n), 10, 20, 30, 255, n);
+    };
+    Measure(s, run, n);
   });
   benchmark::RegisterBenchmark("dispatch/color_span_premul/8", [](benchmark::State& s) {
-    Measure(
-        s, [](Data& d) { BlendColorHspanRGBA(d.span(), d.src, std::nullopt, n, true); }, n);
+    auto run = [](Data& d) { BlendColorHspanRGBA(d.span(), d.src, std::nullopt, n, true); };
+    Measure(s, run, n);
   });
   benchmark::RegisterBenchmark("direct/color_span_premul/8", [](benchmark::State& s) {
-    const auto kernel = currentImplementation().blendColorHspanRGBA;
-    Measure(
-        s, [kernel](Data& d) { kernel(d.span().first(4 * n), d.src, std::nullopt, n, true); }, n);
+    auto run = [kernel = currentImplementation().blendColorHspanRGBA](Data& d) {
+      kernel(d.span().first(4 * n), d.src, std::nullopt, n, true);
+    };
+    Measure(s, run, n);
   });
 }
 
