@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fft/internal/cpu/cpu.h"
 #include "fft/internal/fftypes/fftypes.h"
 #include "fft/internal/registry/registry.h"
 
@@ -37,6 +38,16 @@ constexpr double Tolerance() {
 
 // Whether this processor (or a forced feature record) runs `level`.
 bool CanRun(fftypes::SIMDLevel level);
+
+// Installs a forced processor record (cpu::SetForcedFeaturesForTesting) for
+// its lifetime and clears it at the end.
+class ScopedFeatures {
+ public:
+  explicit ScopedFeatures(const cpu::Features& f) { cpu::SetForcedFeaturesForTesting(&f); }
+  ~ScopedFeatures() { cpu::SetForcedFeaturesForTesting(nullptr); }
+  ScopedFeatures(const ScopedFeatures&) = delete;
+  ScopedFeatures& operator=(const ScopedFeatures&) = delete;
+};
 
 // How a codelet checks its spans.
 enum class SpanRule {

@@ -3,6 +3,7 @@
 // priority). Every row is level generic, algorithm dit, ranked as its level.
 #include <cstdint>
 
+#include "fft/internal/kernels/dit384.h"
 #include "fft/internal/kernels/generic_codelets.h"
 #include "fft/internal/kernels/init.h"
 #include "fft/internal/kernels/radix2.h"
@@ -39,8 +40,6 @@ struct Row {
 constexpr KernelType core = KernelTypeCore;
 constexpr KernelType dit = KernelTypeDIT;
 
-// The row still commented out names a codelet built elsewhere; it stays in
-// its place so that filling it in keeps the order.
 constexpr Row rows[] = {
     {4, "dit4_radix4_generic", core, 0, 0, forwardDIT4Radix4Complex64, inverseDIT4Radix4Complex64,
      forwardDIT4Radix4Complex128, inverseDIT4Radix4Complex128},
@@ -77,8 +76,10 @@ constexpr Row rows[] = {
     {256, "dit256_radix8ladder_generic", dit, 50, 50, forwardRadix8Complex64, inverseRadix8Complex64,
      forwardRadix8Complex128, inverseRadix8Complex128, Precisions::Both, twiddleSizeRadix8,
      prepareTwiddleRadix8Complex64, prepareTwiddleRadix8Complex128},
-    // {384, "dit384_mixed_generic", dit, 20, 20, forwardDIT384MixedComplex64, inverseDIT384MixedComplex64,
-    //  forwardDIT384MixedComplex128, inverseDIT384MixedComplex128},
+    // The vector path runs only where the processor has AVX2 and FMA; elsewhere
+    // the codelets take their portable path.
+    {384, "dit384_mixed_generic", dit, 20, 20, forwardDIT384MixedComplex64, inverseDIT384MixedComplex64,
+     forwardDIT384MixedComplex128, inverseDIT384MixedComplex128},
     {512, "dit512_radix2_generic", dit, 10, 10, forwardDIT512Complex64, inverseDIT512Complex64,
      forwardDIT512Complex128, inverseDIT512Complex128},
     {512, "dit512_radix8_generic", dit, 30, 35, forwardDIT512Radix8Complex64, inverseDIT512Radix8Complex64,

@@ -1,8 +1,13 @@
+#include "fft/internal/kernels/dit384.h"
 #include "fft/internal/kernels/tables.h"
 
 namespace fft::kernels {
 
-// The size-384 transform is not built yet; its tables stay empty.
-void buildSize384Tables(LoadTimeTables&) {}
+void buildSize384Tables(LoadTimeTables& t) {
+  t.dit384Sub128FwdTwiddleC64 = newDIT384Sub128TwiddleC64(false);
+  t.dit384Sub128InvTwiddleC64 = newDIT384Sub128TwiddleC64(true);
+  t.dit384Sub128FwdTwiddleC128 = newDIT384Sub128TwiddleC128(false);
+  t.dit384Sub128InvTwiddleC128 = newDIT384Sub128TwiddleC128(true);
+}
 
 }  // namespace fft::kernels

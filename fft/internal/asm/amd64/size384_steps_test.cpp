@@ -1,0 +1,163 @@
+// The 384-point steps against scalar references in their order of operations
+// (std::fma where they fuse) on random data, then what they leave alone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "fft/internal/asm/amd64/size384_steps.h"
+#include "fft/internal/ffttest/ffttest.h"
+
+namespace fft::amd64::avx2 {
+namespace {
+
+using fftypes::Complex;
+template <typename T>
+using Vec = std::vector<Complex<T>>;
+
+#define REQUIRE_AVX2() \
+  if (!ffttest::CanRun(fftypes::SIMDAVX2)) GTEST_SKIP() << "this processor lacks AVX2 and FMA"
+
+template <typename T>
+struct Steps;
+template <>
+struct Steps<float> {
+  static void twiddle(std::span<Complex<float>> d, std::span<const Complex<float>> w, bool conj) {
+    conj ? ApplyConjTwiddle384Complex64(d, w) : ApplyTwiddle384Complex64(d, w);
+  }
+  static void radix3(std::span<Complex<float>> d, bool inverse) {
+    inverse ? Radix3Butterflies384InverseComplex64(d) : Radix3Butterflies384ForwardComplex64(d);
+  }
+  static constexpr float root = 0.8660254f;
+};
+template <>
+struct Steps<double> {
+  static void twiddle(std::span<Complex<double>> d, std::span<const Complex<double>> w, bool conj) {
+    conj ? ApplyConjTwiddle384Complex128(d, w) : ApplyTwiddle384Complex128(d, w);
+  }
+  static void radix3(std::span<Complex<double>> d, bool inverse) {
+    inverse ? Radix3Butterflies384InverseComplex128(d) : Radix3Butterflies384ForwardComplex128(d);
+  }
+  static constexpr double root = 0.8660254037844386;
+};
+
+// w x = (w.re x.re - (w.im x.im), w.im x.re + (w.re x.im)).
+template <typename T>
+Vec<T> twiddleReference(Vec<T> d, const Vec<T>& w, bool conj) {
+  for (size_t r = 1; r < 3; ++r) {
+    for (size_t j = 0; j < 128; ++j) {
+      Complex<T> t = w[r * j];
+      if (conj) t.im = -t.im;
+      const Complex<T> x = d[128 * r + j];
+      d[128 * r + j] = {std::fma(t.re, x.re, -(t.im * x.im)), std::fma(t.im, x.re, t.re * x.im)};
+    }
+  }
+  return d;
+}
+
+template <typename T>
+Vec<T> radix3Reference(Vec<T> d, bool inverse) {
+  for (size_t j = 0; j < 128; ++j) {
+    const Complex<T> x0 = d[j], x1 = d[128 + j], x2 = d[256 + j];
+    const Complex<T> s{x1.re + x2.re, x1.im + x2.im}, e{x1.re - x2.re, x1.im - x2.im};
+    const Complex<T> m{x0.re + T(-0.5) * s.re, x0.im + T(-0.5) * s.im};
+    const Complex<T> r = inverse ? Complex<T>{-e.im, e.re} : Complex<T>{e.im, -e.re};
+    const Complex<T> v{r.re * Steps<T>::root, r.im * Steps<T>::root};
+    d[j] = {x0.re + s.re, x0.im + s.im};
+    d[128 + j] = {m.re + v.re, m.im + v.im};
+    d[256 + j] = {m.re - v.re, m.im - v.im};
+  }
+  return d;
+}
+
+template <typename T>
+bool bitEqual(const Vec<T>& a, const Vec<T>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Complex<T>)) == 0;
+}
+
+template <typename T>
+void matchesReference() {
+  const Vec<T> data = ffttest::RandomSignal<T>(384, 1);
+  const Vec<T> w = ffttest::RandomSignal<T>(384, 2);
+  for (bool flag : {false, true}) {
+    SCOPED_TRACE(flag ? "conjugate / inverse" : "plain / forward");
+    Vec<T> d = data;
+    Steps<T>::twiddle(d, w, flag);
+    EXPECT_TRUE(bitEqual(d, twiddleReference(data, w, flag)));
+    d = data;
+    Steps<T>::radix3(d, flag);
+    EXPECT_TRUE(bitEqual(d, radix3Reference(data, flag)));
+  }
+}
+
+TEST(Size384Steps, MatchTheScalarOrderBitForBit) {
+  REQUIRE_AVX2();
+  matchesReference<float>();
+  matchesReference<double>();
+}
+
+// A column (0, 1, 0) becomes (1, -1/2 -/+ i sqrt(3)/2, -1/2 +/- i sqrt(3)/2).
+template <typename T>
+void thirdRoots() {
+  for (bool inverse : {false, true}) {
+    Vec<T> d(384, Complex<T>{0, 0});
+    d[128 + 5] = {1, 0};
+    Steps<T>::radix3(d, inverse);
+    const T r = inverse ? Steps<T>::root : -Steps<T>::root;
+    EXPECT_EQ(d[5], (Complex<T>{1, 0}));
+    EXPECT_EQ(d[128 + 5], (Complex<T>{-0.5, r}));
+    EXPECT_EQ(d[256 + 5], (Complex<T>{-0.5, -r}));
+  }
+}
+
+TEST(Size384Steps, Radix3GivesTheThirdRootsOfUnity) {
+  REQUIRE_AVX2();
+  thirdRoots<float>();
+  thirdRoots<double>();
+}
+
+// Short spans leave data alone; entries past 383 and twiddles from 255 on
+// are never touched; row 0 is not multiplied.
+template <typename T>
+void leavesAlone() {
+  const Vec<T> w = ffttest::RandomSignal<T>(384, 3);
+  const Vec<T> data = ffttest::RandomSignal<T>(390, 4);
+  {
+    Vec<T> d(data.begin(), data.begin() + 383);
+    const Vec<T> d0 = d;
+    for (bool flag : {false, true}) {
+      Steps<T>::twiddle(d, w, flag);
+      Steps<T>::radix3(d, flag);
+    }
+    EXPECT_TRUE(bitEqual(d, d0)) << "383 entries changed";
+  }
+  {
+    Vec<T> d = data;
+    const Vec<T> shortTable(w.begin(), w.begin() + 254);
+    Steps<T>::twiddle(d, shortTable, false);
+    Steps<T>::twiddle(d, shortTable, true);
+    EXPECT_TRUE(bitEqual(d, data)) << "twiddle of 254 entries used";
+  }
+  for (bool flag : {false, true}) {
+    Vec<T> poisoned(w.begin(), w.begin() + 255);
+    poisoned.resize(384, Complex<T>{std::nan(""), std::nan("")});
+    Vec<T> d = data;
+    Steps<T>::twiddle(d, poisoned, flag);
+    for (size_t i = 0; i < 384; ++i) ASSERT_FALSE(std::isnan(d[i].re) || std::isnan(d[i].im)) << i;
+    EXPECT_EQ(std::memcmp(d.data(), data.data(), 128 * sizeof(Complex<T>)), 0) << "row 0 changed";
+    EXPECT_EQ(std::memcmp(d.data() + 384, data.data() + 384, 6 * sizeof(Complex<T>)), 0) << "past 383";
+    d = data;
+    Steps<T>::radix3(d, flag);
+    EXPECT_EQ(std::memcmp(d.data() + 384, data.data() + 384, 6 * sizeof(Complex<T>)), 0) << "past 383";
+  }
+}
+
+TEST(Size384Steps, LeaveWhatTheyDoNotOwnAlone) {
+  REQUIRE_AVX2();
+  leavesAlone<float>();
+  leavesAlone<double>();
+}
+
+}  // namespace
+}  // namespace fft::amd64::avx2

@@ -1,0 +1,160 @@
+#include "fft/internal/kernels/radix4_avx2.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <numbers>
+#include <type_traits>
+
+#include "fft/internal/asm/amd64/radix_drivers.h"
+#include "fft/internal/kernels/span_overlap.h"
+#include "fft/internal/math/math.h"
+
+namespace fft::kernels {
+
+using fftypes::Complex;
+
+namespace {
+
+// One slot per log2 n; only slots 4 to 16 are ever filled.
+struct radix4GroupIndexTable {
+  std::once_flag once;
+  std::unique_ptr<int32_t[]> storage;
+  std::span<const int32_t> idx;
+};
+std::array<radix4GroupIndexTable, 17> radix4GroupIndexTables;
+
+void buildGroupIndices(int64_t n, radix4GroupIndexTable& slot) {
+  if (!radix4AVX2Limit(n).ok) return;
+  const bool evenLog = std::countr_zero(static_cast<uint64_t>(n)) % 2 == 0;
+  const math::PermutationTable p = math::ComputePermutationIndices(n, evenLog ? 4 : -24);
+  if (static_cast<int64_t>(p.size()) != n) return;
+  const int64_t groups = n / 4;
+  auto idx = std::make_unique<int32_t[]>(static_cast<size_t>(groups));
+  for (int64_t g = 0; g < groups; ++g) {
+    const int64_t first = p[static_cast<size_t>(4 * g)];
+    // A group reads first + k n/4 for k < 4; an entry outside 0 .. n/4-1
+    // would leave the source, so such a table is never published.
+    if (first < 0 || first >= groups) return;
+    idx[static_cast<size_t>(g)] = static_cast<int32_t>(first);
+  }
+  slot.idx = std::span<const int32_t>(idx.get(), static_cast<size_t>(groups));
+  slot.storage = std::move(idx);
+}
+
+template <typename T>
+void prepareTwiddle(int64_t n, bool inverse, std::span<Complex<T>> dst) {
+  const Radix4AVX2Size size = radix4AVX2Limit(n);
+  if (!size.ok || static_cast<int64_t>(dst.size()) < n + 4) return;
+  std::fill_n(dst.begin(), n + 4, Complex<T>{0, 0});
+  const double s = inverse ? 1.0 : -1.0;
+  const double turn = (s * 2.0) * std::numbers::pi;
+  size_t at = 0;
+  const auto put = [&](int64_t e) {
+    const double angle = (static_cast<double>(e) * turn) / static_cast<double>(n);
+    dst[at++] = math::ComplexFromFloat64<T>(std::cos(angle), std::sin(angle));
+  };
+  for (int64_t m = 16; m <= size.limit; m *= 4) {
+    const int64_t q = m / 4, step = n / m;
+    for (int64_t r = 1; r <= 3; ++r) {
+      for (int64_t j = 0; j < q; ++j) put((r * j * step) % n);
+    }
+  }
+  if (size.limit < n) {
+    for (int64_t j = 0; j < n / 2; ++j) put(j);
+  }
+}
+
+template <typename T, bool Inverse, bool Fused>
+bool radix4AVX2(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::span<const Complex<T>> twiddle,
+                std::span<Complex<T>> scratch) {
+  const int64_t n = static_cast<int64_t>(src.size());
+  const Radix4AVX2Size size = radix4AVX2Limit(n);
+  if (!size.ok) return false;
+  const size_t un = static_cast<size_t>(n), tw = un + 4;
+  if (twiddle.size() < tw || overlapping(twiddle.data(), tw, dst.data(), std::min(dst.size(), un)) ||
+      overlapping(twiddle.data(), tw, scratch.data(), std::min(scratch.size(), un))) {
+    return false;
+  }
+  const std::span<const int32_t> groups = radix4GroupIndices(n);
+  if (groups.size() != un / 4) return false;
+  const T scale = Inverse ? T(1) / static_cast<T>(n) : T(1);
+  if constexpr (std::is_same_v<T, float>) {
+    return amd64::avx2::Radix4Complex64(dst, src, twiddle, scratch, groups, size.limit, Inverse, Fused, scale);
+  } else {
+    return amd64::avx2::Radix4Complex128(dst, src, twiddle, scratch, groups, size.limit, Inverse, Fused, scale);
+  }
+}
+
+}  // namespace
+
+Radix4AVX2Size radix4AVX2Limit(int64_t n) {
+  if (n < radix4AVX2MinSize || n > radix4AVX2MaxSize || !std::has_single_bit(static_cast<uint64_t>(n))) return {};
+  const bool evenLog = std::countr_zero(static_cast<uint64_t>(n)) % 2 == 0;
+  return {evenLog ? n : n / 2, true};
+}
+
+int64_t twiddleSizeRadix4AVX2(int64_t n) { return radix4AVX2Limit(n).ok ? n + 4 : 0; }
+int64_t twiddleSizeRadix4AVX2Complex128(int64_t n) { return twiddleSizeRadix4AVX2(n); }
+
+void prepareTwiddleRadix4AVX2(int64_t n, bool inverse, std::span<fftypes::Complex64> dst) {
+  prepareTwiddle<float>(n, inverse, dst);
+}
+void prepareTwiddleRadix4AVX2Complex128(int64_t n, bool inverse, std::span<fftypes::Complex128> dst) {
+  prepareTwiddle<double>(n, inverse, dst);
+}
+
+std::span<const int32_t> radix4GroupIndices(int64_t n) {
+  const size_t slot = static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(n)));
+  if (slot >= radix4GroupIndexTables.size()) fftypes::Fatal("spectrel: index out of range: radix-4 group indices");
+  // A size the codelets do not take leaves the slot alone: it may belong to
+  // a size they take (48 and 16 share slot 4).
+  if (!radix4AVX2Limit(n).ok) return {};
+  radix4GroupIndexTable& t = radix4GroupIndexTables[slot];
+  std::call_once(t.once, [&] { buildGroupIndices(n, t); });
+  return t.idx;
+}
+
+bool forwardRadix4AVX2Complex64(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,
+                                std::span<const fftypes::Complex64> twiddle, std::span<fftypes::Complex64> scratch) {
+  return radix4AVX2<float, false, false>(dst, src, twiddle, scratch);
+}
+bool inverseRadix4AVX2Complex64(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,
+                                std::span<const fftypes::Complex64> twiddle, std::span<fftypes::Complex64> scratch) {
+  return radix4AVX2<float, true, false>(dst, src, twiddle, scratch);
+}
+bool forwardRadix4AVX2Complex128(std::span<fftypes::Complex128> dst, std::span<const fftypes::Complex128> src,
+                                 std::span<const fftypes::Complex128> twiddle,
+                                 std::span<fftypes::Complex128> scratch) {
+  return radix4AVX2<double, false, false>(dst, src, twiddle, scratch);
+}
+bool inverseRadix4AVX2Complex128(std::span<fftypes::Complex128> dst, std::span<const fftypes::Complex128> src,
+                                 std::span<const fftypes::Complex128> twiddle,
+                                 std::span<fftypes::Complex128> scratch) {
+  return radix4AVX2<double, true, false>(dst, src, twiddle, scratch);
+}
+bool forwardRadix4AVX2FusedComplex64(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,
+                                     std::span<const fftypes::Complex64> twiddle,
+                                     std::span<fftypes::Complex64> scratch) {
+  return radix4AVX2<float, false, true>(dst, src, twiddle, scratch);
+}
+bool inverseRadix4AVX2FusedComplex64(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,
+                                     std::span<const fftypes::Complex64> twiddle,
+                                     std::span<fftypes::Complex64> scratch) {
+  return radix4AVX2<float, true, true>(dst, src, twiddle, scratch);
+}
+bool forwardRadix4AVX2FusedComplex128(std::span<fftypes::Complex128> dst, std::span<const fftypes::Complex128> src,
+                                      std::span<const fftypes::Complex128> twiddle,
+                                      std::span<fftypes::Complex128> scratch) {
+  return radix4AVX2<double, false, true>(dst, src, twiddle, scratch);
+}
+bool inverseRadix4AVX2FusedComplex128(std::span<fftypes::Complex128> dst, std::span<const fftypes::Complex128> src,
+                                      std::span<const fftypes::Complex128> twiddle,
+                                      std::span<fftypes::Complex128> scratch) {
+  return radix4AVX2<double, true, true>(dst, src, twiddle, scratch);
+}
+
+}  // namespace fft::kernels
