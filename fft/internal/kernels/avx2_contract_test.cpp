@@ -46,9 +46,14 @@ std::vector<Case<T>> cases() {
   const auto prepare4 = pick<T>(prepareTwiddleRadix4AVX2, prepareTwiddleRadix4AVX2Complex128);
   for (int64_t n = radix4AVX2MinSize; n <= radix4AVX2MaxSize; n *= 2) {
     const std::string s = std::to_string(n);
-    CodeletCase<T> plain{"radix4_" + s, n, pick<T>(forwardRadix4AVX2Complex64, forwardRadix4AVX2Complex128),
-                         pick<T>(inverseRadix4AVX2Complex64, inverseRadix4AVX2Complex128), fftypes::SIMDAVX2,
-                         SpanRule::SizeGeneric, twiddleSize4, prepare4};
+    CodeletCase<T> plain{"radix4_" + s,
+                         n,
+                         pick<T>(forwardRadix4AVX2Complex64, forwardRadix4AVX2Complex128),
+                         pick<T>(inverseRadix4AVX2Complex64, inverseRadix4AVX2Complex128),
+                         fftypes::SIMDAVX2,
+                         SpanRule::SizeGeneric,
+                         twiddleSize4,
+                         prepare4};
     CodeletCase<T> fused = plain;
     fused.name = "radix4fused_" + s;
     fused.forward = pick<T>(forwardRadix4AVX2FusedComplex64, forwardRadix4AVX2FusedComplex128);
@@ -58,11 +63,10 @@ std::vector<Case<T>> cases() {
     if (n <= 4096) out.push_back({fused});
   }
   for (int64_t n = radix8AVX2MinSize; n <= 65536; n *= 2) {
-    out.push_back({{"radix8ladder_" + std::to_string(n), n,
-                    pick<T>(forwardRadix8AVX2Complex64, forwardRadix8AVX2Complex128),
-                    pick<T>(inverseRadix8AVX2Complex64, inverseRadix8AVX2Complex128), fftypes::SIMDAVX2,
-                    SpanRule::SizeGeneric, twiddleSizeRadix8,
-                    pick<T>(prepareTwiddleRadix8Complex64, prepareTwiddleRadix8Complex128)}});
+    out.push_back(
+        {{"radix8ladder_" + std::to_string(n), n, pick<T>(forwardRadix8AVX2Complex64, forwardRadix8AVX2Complex128),
+          pick<T>(inverseRadix8AVX2Complex64, inverseRadix8AVX2Complex128), fftypes::SIMDAVX2, SpanRule::SizeGeneric,
+          twiddleSizeRadix8, pick<T>(prepareTwiddleRadix8Complex64, prepareTwiddleRadix8Complex128)}});
   }
   const CodeletCase<T> dit384{"dit384_mixed_avx2", 384,
                               pick<T>(forwardDIT384MixedComplex64, forwardDIT384MixedComplex128),

@@ -33,11 +33,9 @@ bool forwardDIT384MixedComplex64(std::span<fftypes::Complex64> dst, std::span<co
 bool inverseDIT384MixedComplex64(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,
                                  std::span<const fftypes::Complex64> twiddle, std::span<fftypes::Complex64> scratch);
 bool forwardDIT384MixedComplex128(std::span<fftypes::Complex128> dst, std::span<const fftypes::Complex128> src,
-                                  std::span<const fftypes::Complex128> twiddle,
-                                  std::span<fftypes::Complex128> scratch);
+                                  std::span<const fftypes::Complex128> twiddle, std::span<fftypes::Complex128> scratch);
 bool inverseDIT384MixedComplex128(std::span<fftypes::Complex128> dst, std::span<const fftypes::Complex128> src,
-                                  std::span<const fftypes::Complex128> twiddle,
-                                  std::span<fftypes::Complex128> scratch);
+                                  std::span<const fftypes::Complex128> twiddle, std::span<fftypes::Complex128> scratch);
 
 // The prepared 128-point radix-4 table of the direction: 132 entries.
 std::vector<fftypes::Complex64> newDIT384Sub128TwiddleC64(bool inverse);

@@ -1,6 +1,8 @@
 // The 384-point transform beyond the contract: the order of its passes and
 // its two-factor inverse scaling, its portable path, its load-time tables
 // and the aliasing cases it allows.
+#include "fft/internal/kernels/dit384.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include "fft/internal/asm/amd64/size384_steps.h"
 #include "fft/internal/cpu/cpu.h"
 #include "fft/internal/ffttest/ffttest.h"
-#include "fft/internal/kernels/dit384.h"
 #include "fft/internal/kernels/radix4_avx2.h"
 #include "fft/internal/kernels/tables.h"
 #include "fft/internal/math/math.h"
@@ -158,10 +159,10 @@ void loadTimeTables() {
       const double a = (static_cast<double>(e) * ((inverse ? 2.0 : -2.0) * std::numbers::pi)) / 128.0;
       return Complex<T>{static_cast<T>(std::cos(a)), static_cast<T>(std::sin(a))};
     };
-    EXPECT_EQ(t[1], w(8));        // span 16, row 1, column 1
-    EXPECT_EQ(t[4 + 3], w(48));   // span 16, row 2, column 3
+    EXPECT_EQ(t[1], w(8));             // span 16, row 1, column 1
+    EXPECT_EQ(t[4 + 3], w(48));        // span 16, row 2, column 3
     EXPECT_EQ(t[12 + 16 + 5], w(20));  // span 64, row 2, column 5
-    EXPECT_EQ(t[60 + 63], w(63));  // radix 2, column 63
+    EXPECT_EQ(t[60 + 63], w(63));      // radix 2, column 63
     for (size_t i = 124; i < 132; ++i) EXPECT_EQ(t[i], (Complex<T>{0, 0})) << i;
   }
 }

@@ -127,13 +127,11 @@ bool inverseRadix4AVX2Complex64(std::span<fftypes::Complex64> dst, std::span<con
   return radix4AVX2<float, true, false>(dst, src, twiddle, scratch);
 }
 bool forwardRadix4AVX2Complex128(std::span<fftypes::Complex128> dst, std::span<const fftypes::Complex128> src,
-                                 std::span<const fftypes::Complex128> twiddle,
-                                 std::span<fftypes::Complex128> scratch) {
+                                 std::span<const fftypes::Complex128> twiddle, std::span<fftypes::Complex128> scratch) {
   return radix4AVX2<double, false, false>(dst, src, twiddle, scratch);
 }
 bool inverseRadix4AVX2Complex128(std::span<fftypes::Complex128> dst, std::span<const fftypes::Complex128> src,
-                                 std::span<const fftypes::Complex128> twiddle,
-                                 std::span<fftypes::Complex128> scratch) {
+                                 std::span<const fftypes::Complex128> twiddle, std::span<fftypes::Complex128> scratch) {
   return radix4AVX2<double, true, false>(dst, src, twiddle, scratch);
 }
 bool forwardRadix4AVX2FusedComplex64(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,

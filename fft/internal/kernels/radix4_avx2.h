@@ -57,11 +57,9 @@ bool forwardRadix4AVX2Complex64(std::span<fftypes::Complex64> dst, std::span<con
 bool inverseRadix4AVX2Complex64(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,
                                 std::span<const fftypes::Complex64> twiddle, std::span<fftypes::Complex64> scratch);
 bool forwardRadix4AVX2Complex128(std::span<fftypes::Complex128> dst, std::span<const fftypes::Complex128> src,
-                                 std::span<const fftypes::Complex128> twiddle,
-                                 std::span<fftypes::Complex128> scratch);
+                                 std::span<const fftypes::Complex128> twiddle, std::span<fftypes::Complex128> scratch);
 bool inverseRadix4AVX2Complex128(std::span<fftypes::Complex128> dst, std::span<const fftypes::Complex128> src,
-                                 std::span<const fftypes::Complex128> twiddle,
-                                 std::span<fftypes::Complex128> scratch);
+                                 std::span<const fftypes::Complex128> twiddle, std::span<fftypes::Complex128> scratch);
 
 // The fused members run the last radix-4 stage and the radix-2 stage as one
 // pass; their results equal the plain members' bit for bit.

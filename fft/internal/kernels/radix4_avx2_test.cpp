@@ -1,6 +1,8 @@
 // The AVX2 radix-4 codelets beyond the contract: sizes, prepared tables,
 // group indices, fused against plain, round trips and the refusals of their
 // wrappers.
+#include "fft/internal/kernels/radix4_avx2.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "fft/internal/ffttest/ffttest.h"
-#include "fft/internal/kernels/radix4_avx2.h"
 
 namespace fft::kernels {
 namespace {
@@ -58,8 +59,9 @@ TEST(Radix4AVX2, SizesAndTwiddleSizes) {
   struct Row {
     int64_t n, limit, twiddle;
   };
-  const Row rows[] = {{16, 16, 20},   {32, 16, 36},        {64, 64, 68},   {128, 64, 132}, {4096, 4096, 4100},
-                      {65536, 65536, 65540}, {8, 0, 0}, {48, 0, 0}, {0, 0, 0}, {-16, 0, 0}, {131072, 0, 0}};
+  const Row rows[] = {{16, 16, 20},       {32, 16, 36},          {64, 64, 68},  {128, 64, 132},
+                      {4096, 4096, 4100}, {65536, 65536, 65540}, {8, 0, 0},     {48, 0, 0},
+                      {0, 0, 0},          {-16, 0, 0},           {131072, 0, 0}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.n);
     const Radix4AVX2Size s = radix4AVX2Limit(r.n);
@@ -150,7 +152,7 @@ TEST(Radix4AVX2, GroupIndices) {
 // it shares with a size they take alone; n = 0 and more than 16 trailing zero
 // bits are index errors.
 TEST(Radix4AVX2, GroupIndicesOfOtherSizes) {
-  EXPECT_TRUE(radix4GroupIndices(24).empty());     // slot 3
+  EXPECT_TRUE(radix4GroupIndices(24).empty());       // slot 3
   EXPECT_TRUE(radix4GroupIndices(3 << 13).empty());  // slot 13, before 8192 is asked for
   EXPECT_EQ(radix4GroupIndices(8192).size(), 2048u);
   EXPECT_TRUE(radix4GroupIndices(-16).empty());

@@ -46,13 +46,11 @@ bool inverseRadix8AVX2Complex64(std::span<fftypes::Complex64> dst, std::span<con
   return radix8AVX2<float, true>(dst, src, twiddle, scratch);
 }
 bool forwardRadix8AVX2Complex128(std::span<fftypes::Complex128> dst, std::span<const fftypes::Complex128> src,
-                                 std::span<const fftypes::Complex128> twiddle,
-                                 std::span<fftypes::Complex128> scratch) {
+                                 std::span<const fftypes::Complex128> twiddle, std::span<fftypes::Complex128> scratch) {
   return radix8AVX2<double, false>(dst, src, twiddle, scratch);
 }
 bool inverseRadix8AVX2Complex128(std::span<fftypes::Complex128> dst, std::span<const fftypes::Complex128> src,
-                                 std::span<const fftypes::Complex128> twiddle,
-                                 std::span<fftypes::Complex128> scratch) {
+                                 std::span<const fftypes::Complex128> twiddle, std::span<fftypes::Complex128> scratch) {
   return radix8AVX2<double, true>(dst, src, twiddle, scratch);
 }
 

@@ -26,10 +26,8 @@ bool forwardRadix8AVX2Complex64(std::span<fftypes::Complex64> dst, std::span<con
 bool inverseRadix8AVX2Complex64(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,
                                 std::span<const fftypes::Complex64> twiddle, std::span<fftypes::Complex64> scratch);
 bool forwardRadix8AVX2Complex128(std::span<fftypes::Complex128> dst, std::span<const fftypes::Complex128> src,
-                                 std::span<const fftypes::Complex128> twiddle,
-                                 std::span<fftypes::Complex128> scratch);
+                                 std::span<const fftypes::Complex128> twiddle, std::span<fftypes::Complex128> scratch);
 bool inverseRadix8AVX2Complex128(std::span<fftypes::Complex128> dst, std::span<const fftypes::Complex128> src,
-                                 std::span<const fftypes::Complex128> twiddle,
-                                 std::span<fftypes::Complex128> scratch);
+                                 std::span<const fftypes::Complex128> twiddle, std::span<fftypes::Complex128> scratch);
 
 }  // namespace fft::kernels

@@ -1,6 +1,8 @@
 // The AVX2 radix-8 ladder codelets beyond the contract: agreement with the
 // generic ladder on the same prepared tables, round trips, and the refusals
 // of their wrappers.
+#include "fft/internal/kernels/radix8_avx2.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "fft/internal/ffttest/ffttest.h"
-#include "fft/internal/kernels/radix8_avx2.h"
 #include "fft/internal/kernels/radix8_ladder.h"
 
 namespace fft::kernels {

@@ -3,11 +3,13 @@
 
 namespace fft::amd64::avx2 {
 
-[[gnu::target("avx2,fma")]] void ApplyTwiddle384Complex64(std::span<Complex64> data, std::span<const Complex64> twiddle) {
+[[gnu::target("avx2,fma")]] void ApplyTwiddle384Complex64(std::span<Complex64> data,
+                                                          std::span<const Complex64> twiddle) {
   applyTwiddle384<F32>(data, twiddle, false);
 }
 
-[[gnu::target("avx2,fma")]] void ApplyConjTwiddle384Complex64(std::span<Complex64> data, std::span<const Complex64> twiddle) {
+[[gnu::target("avx2,fma")]] void ApplyConjTwiddle384Complex64(std::span<Complex64> data,
+                                                              std::span<const Complex64> twiddle) {
   applyTwiddle384<F32>(data, twiddle, true);
 }
 

@@ -3,11 +3,13 @@
 
 namespace fft::amd64::avx2 {
 
-[[gnu::target("avx2,fma")]] void ApplyTwiddle384Complex128(std::span<Complex128> data, std::span<const Complex128> twiddle) {
+[[gnu::target("avx2,fma")]] void ApplyTwiddle384Complex128(std::span<Complex128> data,
+                                                           std::span<const Complex128> twiddle) {
   applyTwiddle384<F64>(data, twiddle, false);
 }
 
-[[gnu::target("avx2,fma")]] void ApplyConjTwiddle384Complex128(std::span<Complex128> data, std::span<const Complex128> twiddle) {
+[[gnu::target("avx2,fma")]] void ApplyConjTwiddle384Complex128(std::span<Complex128> data,
+                                                               std::span<const Complex128> twiddle) {
   applyTwiddle384<F64>(data, twiddle, true);
 }
 

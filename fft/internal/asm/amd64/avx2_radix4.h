@@ -30,8 +30,8 @@ FFT_AVX2_INLINE void radix4Butterfly(const typename V::Reg* a, typename V::Reg r
 // The butterfly of column j of one radix-4 block at x (inputs q apart), with
 // the stage's three twiddle rows.
 template <class V>
-FFT_AVX2_INLINE void radix4Column(const typename V::Elem* x, size_t q, const typename V::Elem* t1,
-                                  typename V::Reg rho, typename V::Reg* y) {
+FFT_AVX2_INLINE void radix4Column(const typename V::Elem* x, size_t q, const typename V::Elem* t1, typename V::Reg rho,
+                                  typename V::Reg* y) {
   typename V::Reg a[4];
   a[0] = V::load(x);
   a[1] = V::cmul(V::load(x + q), V::load(t1));

@@ -17,9 +17,9 @@ inline constexpr size_t size384TwiddleNeeded = 255;
 template <class V>
 inline constexpr typename V::Real r3Half384 = -0.5;
 template <class V>
-inline constexpr typename V::Real r3Sqrt3Half384 =
-    std::is_same_v<typename V::Real, float> ? static_cast<typename V::Real>(0.8660254f)
-                                            : static_cast<typename V::Real>(0.8660254037844386);
+inline constexpr typename V::Real r3Sqrt3Half384 = std::is_same_v<typename V::Real, float>
+                                                       ? static_cast<typename V::Real>(0.8660254f)
+                                                       : static_cast<typename V::Real>(0.8660254037844386);
 
 template <class V>
 FFT_AVX2_INLINE void applyTwiddle384(std::span<typename V::Elem> data, std::span<const typename V::Elem> twiddle,

@@ -25,7 +25,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "fft/internal/fftypes/fftypes.h"
 
@@ -56,15 +55,19 @@ struct F32 {
     const Reg t = _mm256_mul_ps(swap(a), _mm256_movehdup_ps(b));
     return _mm256_fmaddsub_ps(a, _mm256_moveldup_ps(b), t);
   }
-  // One 64-bit gather: four elements through four 32-bit indices.
+  // Four elements through four 32-bit indices: four 64-bit loads, which run
+  // faster than one gather instruction on the processors at hand.
   FFT_AVX2_INLINE static Reg gather(const Elem* base, const int32_t* idx, int32_t mask) {
-    const __m128i i = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(idx)), _mm_set1_epi32(mask));
-    return _mm256_castsi256_ps(_mm256_i32gather_epi64(reinterpret_cast<const long long*>(base), i, 8));
+    return quad(base + (idx[0] & mask), base + (idx[1] & mask), base + (idx[2] & mask), base + (idx[3] & mask));
   }
-  FFT_AVX2_INLINE static Reg everyOther(const Elem* p) {
-    const __m128i i = _mm_setr_epi32(0, 2, 4, 6);
-    return _mm256_castsi256_ps(_mm256_i32gather_epi64(reinterpret_cast<const long long*>(p), i, 8));
+  FFT_AVX2_INLINE static Reg quad(const Elem* a, const Elem* b, const Elem* c, const Elem* d) {
+    const __m128d lo =
+        _mm_loadh_pd(_mm_load_sd(reinterpret_cast<const double*>(a)), reinterpret_cast<const double*>(b));
+    const __m128d hi =
+        _mm_loadh_pd(_mm_load_sd(reinterpret_cast<const double*>(c)), reinterpret_cast<const double*>(d));
+    return _mm256_castpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(lo), hi, 1));
   }
+  FFT_AVX2_INLINE static Reg everyOther(const Elem* p) { return quad(p, p + 2, p + 4, p + 6); }
   FFT_AVX2_INLINE static void transpose(Reg* r) {
     const __m256d a = _mm256_castps_pd(r[0]), b = _mm256_castps_pd(r[1]);
     const __m256d c = _mm256_castps_pd(r[2]), d = _mm256_castps_pd(r[3]);

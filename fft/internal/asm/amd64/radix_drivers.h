@@ -40,11 +40,11 @@ using fftypes::Complex64;
 // n/2), then a radix-2 stage when limit < n; fused runs the last radix-4 stage
 // and the radix-2 stage as one pass, with the same result bit for bit.
 bool Radix4Complex64(std::span<Complex64> dst, std::span<const Complex64> src, std::span<const Complex64> twiddle,
-                     std::span<Complex64> scratch, std::span<const int32_t> groupIndices, int64_t limit,
-                     bool inverse, bool fused, float scale);
-bool Radix4Complex128(std::span<Complex128> dst, std::span<const Complex128> src,
-                      std::span<const Complex128> twiddle, std::span<Complex128> scratch,
-                      std::span<const int32_t> groupIndices, int64_t limit, bool inverse, bool fused, double scale);
+                     std::span<Complex64> scratch, std::span<const int32_t> groupIndices, int64_t limit, bool inverse,
+                     bool fused, float scale);
+bool Radix4Complex128(std::span<Complex128> dst, std::span<const Complex128> src, std::span<const Complex128> twiddle,
+                      std::span<Complex128> scratch, std::span<const int32_t> groupIndices, int64_t limit, bool inverse,
+                      bool fused, double scale);
 
 // The radix-8 ladder, n >= 32: a first stage of twiddle-free 8-point
 // butterflies over the gathered groups, radix-8 stages up to span limit (a
@@ -52,10 +52,10 @@ bool Radix4Complex128(std::span<Complex128> dst, std::span<const Complex128> src
 // double-precision member reads only the even group indices: group g + 1
 // starts n/64 (for n = 32: 1) after group g.
 bool Radix8Complex64(std::span<Complex64> dst, std::span<const Complex64> src, std::span<const Complex64> twiddle,
-                     std::span<Complex64> scratch, std::span<const int32_t> groupIndices, int64_t limit,
-                     bool inverse, float scale);
-bool Radix8Complex128(std::span<Complex128> dst, std::span<const Complex128> src,
-                      std::span<const Complex128> twiddle, std::span<Complex128> scratch,
-                      std::span<const int32_t> groupIndices, int64_t limit, bool inverse, double scale);
+                     std::span<Complex64> scratch, std::span<const int32_t> groupIndices, int64_t limit, bool inverse,
+                     float scale);
+bool Radix8Complex128(std::span<Complex128> dst, std::span<const Complex128> src, std::span<const Complex128> twiddle,
+                      std::span<Complex128> scratch, std::span<const int32_t> groupIndices, int64_t limit, bool inverse,
+                      double scale);
 
 }  // namespace fft::amd64::avx2

@@ -1,6 +1,8 @@
 // The AVX2 radix-4 and radix-8 ladder drivers against scalar references that
 // keep their order of operations (std::fma where they fuse), on random data
 // and random tables; then their checks, their in-place rule and their reads.
+#include "fft/internal/asm/amd64/radix_drivers.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -10,7 +12,6 @@
 #include <limits>
 #include <vector>
 
-#include "fft/internal/asm/amd64/radix_drivers.h"
 #include "fft/internal/ffttest/ffttest.h"
 #include "fft/internal/math/math.h"
 
@@ -82,8 +83,7 @@ void butterfly8(Complex<T>* x, bool inverse) {
 }
 
 template <typename T>
-Vec<T> radix4Reference(const Vec<T>& src, const Vec<T>& tw, const std::vector<int32_t>& groups, bool inverse,
-                       T scale) {
+Vec<T> radix4Reference(const Vec<T>& src, const Vec<T>& tw, const std::vector<int32_t>& groups, bool inverse, T scale) {
   const size_t n = src.size(), lim = std::countr_zero(n) % 2 == 0 ? n : n / 2;
   Vec<T> x(n);
   for (size_t g = 0; g < n / 4; ++g) {
@@ -115,8 +115,7 @@ Vec<T> radix4Reference(const Vec<T>& src, const Vec<T>& tw, const std::vector<in
 }
 
 template <typename T>
-Vec<T> radix8Reference(const Vec<T>& src, const Vec<T>& tw, const std::vector<int32_t>& groups, bool inverse,
-                       T scale) {
+Vec<T> radix8Reference(const Vec<T>& src, const Vec<T>& tw, const std::vector<int32_t>& groups, bool inverse, T scale) {
   const size_t n = src.size(), tail = size_t{1} << (std::countr_zero(n) % 3), lim = n / tail;
   Vec<T> x(n);
   for (size_t g = 0; g < n / 8; ++g) {

@@ -1,12 +1,13 @@
 // The 384-point steps against scalar references in their order of operations
 // (std::fma where they fuse) on random data, then what they leave alone.
+#include "fft/internal/asm/amd64/size384_steps.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "fft/internal/asm/amd64/size384_steps.h"
 #include "fft/internal/ffttest/ffttest.h"
 
 namespace fft::amd64::avx2 {
