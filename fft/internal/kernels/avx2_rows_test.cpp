@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "fft/internal/kernels/codelet_cases_test.h"
 #include "fft/internal/kernels/dit384.h"
 #include "fft/internal/kernels/init.h"
 #include "fft/internal/kernels/radix4_avx2.h"
@@ -49,15 +50,7 @@ const Row rows128[] = {
     {32768, "dit32768_radix4_avx2", 90, Radix4},      {65536, "dit65536_radix4_avx2", 90, Radix4},
 };
 
-template <typename T, typename A, typename B>
-constexpr auto pick(A single, B dbl) {
-  if constexpr (std::is_same_v<T, float>) {
-    return single;
-  } else {
-    return dbl;
-  }
-}
-#define PICK(T, f) pick<T>(f##Complex64, f##Complex128)
+using testcases::pick;
 
 template <typename T>
 void expectRow(const registry::CodeletEntry<T>& e, const Row& r) {
@@ -73,21 +66,21 @@ void expectRow(const registry::CodeletEntry<T>& e, const Row& r) {
   registry::PrepareTwiddleFunc<T> prepare = nullptr;
   switch (r.kind) {
     case Mixed:
-      forward = PICK(T, forwardDIT384Mixed);
-      inverse = PICK(T, inverseDIT384Mixed);
+      forward = FFT_PICK(T, forwardDIT384Mixed);
+      inverse = FFT_PICK(T, inverseDIT384Mixed);
       break;
     case Radix4:
     case Fused:
-      forward = r.kind == Fused ? PICK(T, forwardRadix4AVX2Fused) : PICK(T, forwardRadix4AVX2);
-      inverse = r.kind == Fused ? PICK(T, inverseRadix4AVX2Fused) : PICK(T, inverseRadix4AVX2);
+      forward = r.kind == Fused ? FFT_PICK(T, forwardRadix4AVX2Fused) : FFT_PICK(T, forwardRadix4AVX2);
+      inverse = r.kind == Fused ? FFT_PICK(T, inverseRadix4AVX2Fused) : FFT_PICK(T, inverseRadix4AVX2);
       size = pick<T>(twiddleSizeRadix4AVX2, twiddleSizeRadix4AVX2Complex128);
       prepare = pick<T>(prepareTwiddleRadix4AVX2, prepareTwiddleRadix4AVX2Complex128);
       break;
     case Ladder:
-      forward = PICK(T, forwardRadix8AVX2);
-      inverse = PICK(T, inverseRadix8AVX2);
+      forward = FFT_PICK(T, forwardRadix8AVX2);
+      inverse = FFT_PICK(T, inverseRadix8AVX2);
       size = twiddleSizeRadix8;
-      prepare = PICK(T, prepareTwiddleRadix8);
+      prepare = FFT_PICK(T, prepareTwiddleRadix8);
       break;
   }
   EXPECT_EQ(e.Forward, forward);
@@ -163,8 +156,8 @@ void rows384() {
   EXPECT_EQ(generic.Priority, 20);
   EXPECT_EQ(generic.KernelType, fftypes::KernelTypeDIT);
   EXPECT_EQ(generic.Algorithm, fftypes::KernelDIT);
-  EXPECT_EQ(generic.Forward, PICK(T, forwardDIT384Mixed));
-  EXPECT_EQ(generic.Inverse, PICK(T, inverseDIT384Mixed));
+  EXPECT_EQ(generic.Forward, FFT_PICK(T, forwardDIT384Mixed));
+  EXPECT_EQ(generic.Inverse, FFT_PICK(T, inverseDIT384Mixed));
   EXPECT_EQ(generic.TwiddleSize, nullptr);
   EXPECT_EQ(generic.PrepareTwiddle, nullptr);
   cpu::Features noFMA = avx2Machine(), sse2 = {}, forced = avx2Machine();

@@ -1,12 +1,14 @@
 // Every codelet of the radix-2 family, the radix-8 ladder, the split-radix
-// and the Stockham transforms, run on a thread with a 256 KiB stack; once
-// warm, no call allocates.
+// and the Stockham transforms, and where the processor runs them the AVX2
+// radix-4 and ladder codelets and the 384-point transform, run on a thread
+// with a 256 KiB stack; once warm, no call allocates.
 #include <gtest/gtest.h>
 #include <pthread.h>
 
 #include <vector>
 
 #include "fft/internal/ffttest/ffttest.h"
+#include "fft/internal/kernels/avx2_cases_test.h"
 #include "fft/internal/kernels/codelet_cases_test.h"
 #include "fft/internal/kernels/init.h"
 #include "pkg/alloccount/alloccount.h"
@@ -25,7 +27,11 @@ struct Prepared {
 template <typename T>
 std::vector<Prepared<T>> prepare() {
   std::vector<Prepared<T>> all;
-  for (const auto& c : testcases::contractCases<T>()) {
+  std::vector<ffttest::CodeletCase<T>> cases = testcases::contractCases<T>();
+  if (ffttest::CanRun(fftypes::SIMDAVX2)) {
+    for (const auto& c : testcases::avx2Cases<T>()) cases.push_back(c);
+  }
+  for (const auto& c : cases) {
     const size_t n = static_cast<size_t>(c.size);
     all.push_back({c, ffttest::RandomSignal<T>(n, 1), std::vector<Complex<T>>(n), std::vector<Complex<T>>(n),
                    ffttest::TwiddleFor(c, false), c.forwardOnly ? std::vector<Complex<T>>{} : ffttest::TwiddleFor(c, true)});
@@ -67,7 +73,8 @@ TEST(CodeletResources, SmallStackAndNoAllocationOnceWarm) {
   Init();
   auto single = prepare<float>();
   auto dbl = prepare<double>();
-  // Warm: the ladder builds each size's group indices on its first call.
+  // Warm: the ladders and the radix-4 codelets build each size's group
+  // indices on their first call.
   ASSERT_TRUE(runAll(single));
   ASSERT_TRUE(runAll(dbl));
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fft/internal/ffttest/ffttest.h"
+#include "fft/internal/kernels/codelet_cases_test.h"
 
 namespace fft::kernels {
 namespace {
@@ -25,22 +26,14 @@ using Vec = std::vector<Complex<T>>;
 #define REQUIRE_AVX2() \
   if (!ffttest::CanRun(fftypes::SIMDAVX2)) GTEST_SKIP() << "this processor lacks AVX2 and FMA"
 
-template <typename T, typename A, typename B>
-constexpr auto pick(A single, B dbl) {
-  if constexpr (std::is_same_v<T, float>) {
-    return single;
-  } else {
-    return dbl;
-  }
-}
-#define PICK(T, f) pick<T>(f##Complex64, f##Complex128)
+using testcases::pick;
 
 template <typename T>
 struct Radix4 {
-  static constexpr auto forward = PICK(T, forwardRadix4AVX2);
-  static constexpr auto inverse = PICK(T, inverseRadix4AVX2);
-  static constexpr auto forwardFused = PICK(T, forwardRadix4AVX2Fused);
-  static constexpr auto inverseFused = PICK(T, inverseRadix4AVX2Fused);
+  static constexpr auto forward = FFT_PICK(T, forwardRadix4AVX2);
+  static constexpr auto inverse = FFT_PICK(T, inverseRadix4AVX2);
+  static constexpr auto forwardFused = FFT_PICK(T, forwardRadix4AVX2Fused);
+  static constexpr auto inverseFused = FFT_PICK(T, inverseRadix4AVX2Fused);
   static constexpr auto twiddleSize = pick<T>(twiddleSizeRadix4AVX2, twiddleSizeRadix4AVX2Complex128);
   static constexpr auto prepare = pick<T>(prepareTwiddleRadix4AVX2, prepareTwiddleRadix4AVX2Complex128);
   static Vec<T> table(int64_t n, bool inverse) {

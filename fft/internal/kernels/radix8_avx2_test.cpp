@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fft/internal/ffttest/ffttest.h"
+#include "fft/internal/kernels/codelet_cases_test.h"
 #include "fft/internal/kernels/radix8_ladder.h"
 
 namespace fft::kernels {
@@ -23,25 +24,17 @@ using Vec = std::vector<Complex<T>>;
 #define REQUIRE_AVX2() \
   if (!ffttest::CanRun(fftypes::SIMDAVX2)) GTEST_SKIP() << "this processor lacks AVX2 and FMA"
 
-template <typename T, typename A, typename B>
-constexpr auto pick(A single, B dbl) {
-  if constexpr (std::is_same_v<T, float>) {
-    return single;
-  } else {
-    return dbl;
-  }
-}
-#define PICK(T, f) pick<T>(f##Complex64, f##Complex128)
+using testcases::pick;
 
 template <typename T>
 struct Ladder {
-  static constexpr auto forward = PICK(T, forwardRadix8AVX2);
-  static constexpr auto inverse = PICK(T, inverseRadix8AVX2);
-  static constexpr auto genericForward = PICK(T, forwardRadix8);
-  static constexpr auto genericInverse = PICK(T, inverseRadix8);
+  static constexpr auto forward = FFT_PICK(T, forwardRadix8AVX2);
+  static constexpr auto inverse = FFT_PICK(T, inverseRadix8AVX2);
+  static constexpr auto genericForward = FFT_PICK(T, forwardRadix8);
+  static constexpr auto genericInverse = FFT_PICK(T, inverseRadix8);
   static Vec<T> table(int64_t n, bool inverse) {
     Vec<T> t(static_cast<size_t>(twiddleSizeRadix8(n)));
-    PICK(T, prepareTwiddleRadix8)(n, inverse, t);
+    FFT_PICK(T, prepareTwiddleRadix8)(n, inverse, t);
     return t;
   }
 };
