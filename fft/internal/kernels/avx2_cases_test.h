@@ -38,8 +38,8 @@ std::vector<CodeletCase<T>> avx2Cases() {
                    FFT_PICK(T, inverseRadix8AVX2), fftypes::SIMDAVX2, SpanRule::SizeGeneric, twiddleSizeRadix8,
                    FFT_PICK(T, prepareTwiddleRadix8)});
   }
-  out.push_back({"dit384_mixed_avx2", 384, FFT_PICK(T, forwardDIT384Mixed), FFT_PICK(T, inverseDIT384Mixed),
-                 fftypes::SIMDAVX2});
+  out.push_back(
+      {"dit384_mixed_avx2", 384, FFT_PICK(T, forwardDIT384Mixed), FFT_PICK(T, inverseDIT384Mixed), fftypes::SIMDAVX2});
   return out;
 }
 

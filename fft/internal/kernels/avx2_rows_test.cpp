@@ -28,26 +28,26 @@ struct Row {
 
 // Per size in the order a lookup walks them (best first).
 const Row rows64[] = {
-    {128, "dit128_radix4fused_avx2", 90, Fused},      {128, "dit128_radix4_avx2", 80, Radix4},
-    {256, "dit256_radix8ladder_avx2", 95, Ladder},    {256, "dit256_radix4_avx2", 90, Radix4},
-    {384, "dit384_mixed_avx2", 25, Mixed},            {512, "dit512_radix8ladder_avx2", 95, Ladder},
-    {512, "dit512_radix4_avx2", 90, Radix4},          {1024, "dit1024_radix8ladder_avx2", 95, Ladder},
-    {1024, "dit1024_radix4_avx2", 90, Radix4},        {2048, "dit2048_radix8ladder_avx2", 95, Ladder},
-    {2048, "dit2048_radix4fused_avx2", 90, Fused},    {2048, "dit2048_radix4_avx2", 80, Radix4},
-    {4096, "dit4096_radix4_avx2", 90, Radix4},        {8192, "dit8192_radix4_avx2", 90, Radix4},
-    {16384, "dit16384_radix4_avx2", 90, Radix4},      {32768, "dit32768_radix4_avx2", 90, Radix4},
+    {128, "dit128_radix4fused_avx2", 90, Fused},   {128, "dit128_radix4_avx2", 80, Radix4},
+    {256, "dit256_radix8ladder_avx2", 95, Ladder}, {256, "dit256_radix4_avx2", 90, Radix4},
+    {384, "dit384_mixed_avx2", 25, Mixed},         {512, "dit512_radix8ladder_avx2", 95, Ladder},
+    {512, "dit512_radix4_avx2", 90, Radix4},       {1024, "dit1024_radix8ladder_avx2", 95, Ladder},
+    {1024, "dit1024_radix4_avx2", 90, Radix4},     {2048, "dit2048_radix8ladder_avx2", 95, Ladder},
+    {2048, "dit2048_radix4fused_avx2", 90, Fused}, {2048, "dit2048_radix4_avx2", 80, Radix4},
+    {4096, "dit4096_radix4_avx2", 90, Radix4},     {8192, "dit8192_radix4_avx2", 90, Radix4},
+    {16384, "dit16384_radix4_avx2", 90, Radix4},   {32768, "dit32768_radix4_avx2", 90, Radix4},
     {65536, "dit65536_radix4_avx2", 90, Radix4},
 };
 const Row rows128[] = {
-    {16, "dit16_radix4_avx2", 90, Radix4},            {32, "dit32_radix4_avx2", 90, Radix4},
-    {64, "dit64_radix4_avx2", 90, Radix4},            {128, "dit128_radix4fused_avx2", 90, Fused},
-    {128, "dit128_radix4_avx2", 80, Radix4},          {256, "dit256_radix4_avx2", 90, Radix4},
-    {384, "dit384_mixed_avx2", 25, Mixed},            {512, "dit512_radix8ladder_avx2", 95, Ladder},
-    {512, "dit512_radix4_avx2", 90, Radix4},          {1024, "dit1024_radix4_avx2", 90, Radix4},
-    {2048, "dit2048_radix8ladder_avx2", 95, Ladder},  {2048, "dit2048_radix4_avx2", 90, Radix4},
-    {4096, "dit4096_radix4_avx2", 90, Radix4},        {8192, "dit8192_radix4_avx2", 90, Radix4},
-    {16384, "dit16384_radix4_avx2", 90, Radix4},      {32768, "dit32768_radix8ladder_avx2", 95, Ladder},
-    {32768, "dit32768_radix4_avx2", 90, Radix4},      {65536, "dit65536_radix4_avx2", 90, Radix4},
+    {16, "dit16_radix4_avx2", 90, Radix4},           {32, "dit32_radix4_avx2", 90, Radix4},
+    {64, "dit64_radix4_avx2", 90, Radix4},           {128, "dit128_radix4fused_avx2", 90, Fused},
+    {128, "dit128_radix4_avx2", 80, Radix4},         {256, "dit256_radix4_avx2", 90, Radix4},
+    {384, "dit384_mixed_avx2", 25, Mixed},           {512, "dit512_radix8ladder_avx2", 95, Ladder},
+    {512, "dit512_radix4_avx2", 90, Radix4},         {1024, "dit1024_radix4_avx2", 90, Radix4},
+    {2048, "dit2048_radix8ladder_avx2", 95, Ladder}, {2048, "dit2048_radix4_avx2", 90, Radix4},
+    {4096, "dit4096_radix4_avx2", 90, Radix4},       {8192, "dit8192_radix4_avx2", 90, Radix4},
+    {16384, "dit16384_radix4_avx2", 90, Radix4},     {32768, "dit32768_radix8ladder_avx2", 95, Ladder},
+    {32768, "dit32768_radix4_avx2", 90, Radix4},     {65536, "dit65536_radix4_avx2", 90, Radix4},
 };
 
 using testcases::pick;
@@ -111,7 +111,7 @@ void rowsStand(const Row (&want)[N]) {
   }
 }
 
-TEST(RegistrationAVX2, RowsStandInOrder) {
+TEST(AVX2DriverRows, RowsStandInOrder) {
   rowsStand<float>(rows64);
   rowsStand<double>(rows128);
 }
@@ -136,7 +136,7 @@ void lookups(const Row (&want)[N]) {
   }
 }
 
-TEST(RegistrationAVX2, LookupsOnAnAVX2Processor) {
+TEST(AVX2DriverRows, LookupsOnAnAVX2Processor) {
   lookups<float>(rows64);
   lookups<double>(rows128);
 }
@@ -171,7 +171,7 @@ void rows384() {
   }
 }
 
-TEST(RegistrationAVX2, Size384RowsAtBothLevels) {
+TEST(AVX2DriverRows, Size384RowsAtBothLevels) {
   rows384<float>();
   rows384<double>();
 }
