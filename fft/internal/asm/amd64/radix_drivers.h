@@ -19,10 +19,11 @@
 // rounded first, the rest in one fused step; rotations by -i and +i are exact.
 //
 // A call declines (false, nothing written) when n = len(src) is below the
-// minimum or not a power of two, when limit is not the one of n, or when dst
-// or scratch hold fewer than n elements, twiddle fewer than n + 4 (radix 4) or
-// n + 8 (radix 8), or groupIndices fewer than its count. Group indices are
-// taken modulo their count, so no table makes a call leave its spans.
+// minimum, not a power of two or above 2^30 (indices are 32-bit), when limit
+// is not the one of n, or when dst or scratch hold fewer than n elements,
+// twiddle fewer than n + 4 (radix 4) or n + 8 (radix 8), or groupIndices
+// fewer than its count. Group indices are taken modulo their count, so no
+// table makes a call leave its spans.
 #pragma once
 
 #include <cstdint>
