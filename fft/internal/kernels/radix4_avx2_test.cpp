@@ -142,8 +142,9 @@ TEST(Radix4AVX2, GroupIndices) {
 }
 
 // A size the codelets do not take gives an empty table and leaves the slot
-// it shares with a size they take alone; n = 0 and more than 16 trailing zero
-// bits are index errors.
+// it shares with a size they take alone (CTest runs each test in a process of
+// its own, so slot 13 is still unbuilt here); n = 0 and more than 16 trailing
+// zero bits are index errors.
 TEST(Radix4AVX2, GroupIndicesOfOtherSizes) {
   EXPECT_TRUE(radix4GroupIndices(24).empty());       // slot 3
   EXPECT_TRUE(radix4GroupIndices(3 << 13).empty());  // slot 13, before 8192 is asked for
