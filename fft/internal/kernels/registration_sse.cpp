@@ -3,7 +3,6 @@
 // complex64 rows need SSE3 except the 4-point one; the complex128 rows SSE2.
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "fft/internal/asm/amd64/sse_codelets.h"
 #include "fft/internal/kernels/init.h"
@@ -23,23 +22,9 @@ using fftypes::SIMDLevel;
 using fftypes::SIMDSSE2;
 using fftypes::SIMDSSE3;
 
-// The 32768-point split order the members gather through, checked once to
-// hold every index below 32768 exactly once; empty otherwise, which the
-// members decline.
-std::span<const int64_t> splitOrder32768() {
-  static const std::span<const int64_t> checked = [] {
-    constexpr int64_t n = 32768;
-    const math::PermutationTable& t = Tables().bitrevSize32768Radix4Then2;
-    if (static_cast<int64_t>(t.size()) != n) return std::span<const int64_t>();
-    std::vector<bool> seen(n);
-    for (int64_t v : t) {
-      if (v < 0 || v >= n || seen[static_cast<size_t>(v)]) return std::span<const int64_t>();
-      seen[static_cast<size_t>(v)] = true;
-    }
-    return std::span<const int64_t>(t);
-  }();
-  return checked;
-}
+// The library's 32768-point split order, built at load; the members test
+// its entries as indices themselves.
+std::span<const int64_t> splitOrder32768() { return Tables().bitrevSize32768Radix4Then2; }
 
 bool forwardDIT32768Radix4Then2SSE3Complex64(std::span<Complex64> dst, std::span<const Complex64> src,
                                              std::span<const Complex64> twiddle, std::span<Complex64> scratch) {

@@ -13,6 +13,7 @@
 #include "fft/internal/kernels/tables.h"
 #include "fft/internal/math/math.h"
 #include "fft/internal/registry/registry.h"
+#include "pkg/alloccount/alloccount.h"
 
 namespace fft::kernels {
 namespace {
@@ -271,6 +272,33 @@ TEST(SSEAdapters, PassTheLibrarySplitOrder) {
   }
   checkAdapter<double>("dit32768_radix4_then2_sse2", amd64::ForwardSSE2Size32768Radix4Then2Complex128,
                        amd64::InverseSSE2Size32768Radix4Then2Complex128);
+}
+
+// A fixed-size codelet allocates nothing, its first call included; the child
+// process of the death test starts cold, so its calls are the first ones.
+template <typename T>
+bool adapterRunsWithoutAllocating(const char* signature) {
+  constexpr size_t n = 32768;
+  const CodeletEntry<T>* e = registered<T>(n, signature);
+  if (e == nullptr) return false;
+  const auto src = ffttest::RandomSignal<T>(n, 4);
+  const auto tw = math::ComputeTwiddleFactors<T>(n);
+  std::vector<fftypes::Complex<T>> dst(n), scratch(n);
+  const long before = alloccount::Count();
+  const bool ok = e->Forward(dst, src, tw, scratch) && e->Inverse(dst, src, tw, scratch);
+  return ok && alloccount::Count() == before;
+}
+
+TEST(SSEAdapters, FirstCallsAllocateNothing) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Init();
+        const bool single = !ffttest::CanRun(sse3) || adapterRunsWithoutAllocating<float>("dit32768_radix4_then2_sse3");
+        const bool dbl = adapterRunsWithoutAllocating<double>("dit32768_radix4_then2_sse2");
+        std::_Exit(single && dbl ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // The lookup columns: which row a processor of each kind gets.
