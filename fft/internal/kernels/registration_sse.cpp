@@ -22,8 +22,8 @@ using fftypes::SIMDLevel;
 using fftypes::SIMDSSE2;
 using fftypes::SIMDSSE3;
 
-// The library's 32768-point split order, built at load; the members test
-// its entries as indices themselves.
+// The library's 32768-point split order, built and checked to be a
+// permutation at load; the members also test its entries as indices.
 std::span<const int64_t> splitOrder32768() { return Tables().bitrevSize32768Radix4Then2; }
 
 bool forwardDIT32768Radix4Then2SSE3Complex64(std::span<Complex64> dst, std::span<const Complex64> src,

@@ -493,8 +493,8 @@ cpu::Features processor(bool sse3, bool avx2, bool fma, bool avx512, bool forceG
 class ForcedProcessor : public testing::Test {
  protected:
   void TearDown() override { cpu::SetForcedFeaturesForTesting(nullptr); }
-  // Records stay alive for the process, as the forcing requires.
-  static void force(const cpu::Features& f) { cpu::SetForcedFeaturesForTesting(new cpu::Features(f)); }
+  // The forcing keeps its own copy of the record.
+  static void force(const cpu::Features& f) { cpu::SetForcedFeaturesForTesting(&f); }
 };
 
 TEST_F(ForcedProcessor, LookupsFollowTheirColumn) {

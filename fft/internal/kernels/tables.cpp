@@ -1,8 +1,23 @@
 #include "fft/internal/kernels/tables.h"
 
+#include <string>
+#include <utility>
+
 namespace fft::kernels {
 
 namespace {
+
+// Codelets index their source with these tables without testing each entry,
+// so every table is checked once, here, to be a permutation of 0..n-1.
+void requirePermutation(const math::PermutationTable& t, int64_t n, const char* name) {
+  std::vector<bool> seen(static_cast<size_t>(n));
+  bool ok = t.size() == static_cast<size_t>(n);
+  for (size_t i = 0; ok && i < t.size(); ++i) {
+    ok = t[i] >= 0 && t[i] < n && !seen[static_cast<size_t>(t[i])];
+    if (ok) seen[static_cast<size_t>(t[i])] = true;
+  }
+  if (!ok) fftypes::Fatal(std::string("spectrel: load-time table ") + name + " is not a permutation");
+}
 
 LoadTimeTables build() {
   using math::ComputePermutationIndices;
@@ -31,6 +46,32 @@ LoadTimeTables build() {
   t.bitrevSize4096Radix2 = ComputePermutationIndices(4096, 2);
   t.bitrevSize8192Radix2 = ComputePermutationIndices(8192, 2);
   t.bitrevSize16384Radix2 = ComputePermutationIndices(16384, 2);
+  const std::pair<const math::PermutationTable*, const char*> all[] = {
+      {&t.bitrevSize16Radix2, "bitrevSize16Radix2"},
+      {&t.bitrevSize64Radix4, "bitrevSize64Radix4"},
+      {&t.bitrevSize256Radix2, "bitrevSize256Radix2"},
+      {&t.bitrevSize256Radix4, "bitrevSize256Radix4"},
+      {&t.bitrevSize512Radix2, "bitrevSize512Radix2"},
+      {&t.bitrevSize512Radix8, "bitrevSize512Radix8"},
+      {&t.bitrevSize512Radix4Then2, "bitrevSize512Radix4Then2"},
+      {&t.bitrevSize1024Radix4, "bitrevSize1024Radix4"},
+      {&t.bitrevSize2048Radix4Then2, "bitrevSize2048Radix4Then2"},
+      {&t.bitrevSize4096Radix4, "bitrevSize4096Radix4"},
+      {&t.bitrevSize8192Radix4Then2, "bitrevSize8192Radix4Then2"},
+      {&t.bitrevSize16384Radix4, "bitrevSize16384Radix4"},
+      {&t.bitrevSize32768Radix4Then2, "bitrevSize32768Radix4Then2"},
+      {&t.bitrevSize65536Radix4, "bitrevSize65536Radix4"},
+      {&t.bitrev128Radix2, "bitrev128Radix2"},
+      {&t.bitrev32Mixed24, "bitrev32Mixed24"},
+      {&t.bitrev32Radix2, "bitrev32Radix2"},
+      {&t.bitrev32Radix4Then2, "bitrev32Radix4Then2"},
+      {&t.bitrev64Radix2, "bitrev64Radix2"},
+      {&t.bitrevSize1024Radix2, "bitrevSize1024Radix2"},
+      {&t.bitrevSize4096Radix2, "bitrevSize4096Radix2"},
+      {&t.bitrevSize8192Radix2, "bitrevSize8192Radix2"},
+      {&t.bitrevSize16384Radix2, "bitrevSize16384Radix2"},
+  };
+  for (const auto& [table, name] : all) requirePermutation(*table, static_cast<int64_t>(table->size()), name);
   return t;
 }
 
