@@ -678,6 +678,137 @@ TEST_F(GenericCodeletFacts, SixteenPointBlocks) {
   EXPECT_EQ(fft16Complex64Inverse(v), (fft16<float, true>(v)));
 }
 
+// The 16-point blocks in their stated order: four radix-2 stages over the
+// slots, factor 1 no operation, -i and +i an exchange of parts, every other
+// factor the full product b w with the literal constants.
+template <typename T>
+Values16<T> statedBlock(Values16<T> s, bool inverse) {
+  const bool single = sizeof(T) == 4;
+  const T c = single ? T(0.70710677f) : T(0.7071067811865476);
+  const T C = single ? T(0.9238795f) : T(0.9238795325112867);
+  const T S = single ? T(0.38268343f) : T(0.3826834323650898);
+  // exp(-2 pi i e / 16), e = 0..7; entries 0 and 4 are never multiplied.
+  const Complex<T> w[8] = {{1, 0}, {C, -S}, {c, -c}, {S, -C}, {0, -1}, {-S, -C}, {-c, -c}, {-C, -S}};
+  for (size_t m = 2; m <= 16; m *= 2) {
+    const Values16<T> prev = s;
+    const size_t h = m / 2;
+    for (size_t g = 0; g < 16; g += m) {
+      for (size_t j = 0; j < h; ++j) {
+        const Complex<T> a = prev[g + j], b = prev[g + j + h];
+        const size_t e = j * (16 / m);
+        Complex<T> t = b;
+        if (e == 4) {
+          t = inverse ? Complex<T>{-b.im, b.re} : Complex<T>{b.im, -b.re};
+        } else if (e != 0) {
+          const Complex<T> f = inverse ? Complex<T>{w[e].re, -w[e].im} : w[e];
+          t = {b.re * f.re - b.im * f.im, b.re * f.im + b.im * f.re};
+        }
+        s[g + j] = {a.re + t.re, a.im + t.im};
+        s[g + j + h] = {a.re - t.re, a.im - t.im};
+      }
+    }
+  }
+  return s;
+}
+
+// Radix-8 butterfly of the 512-point codelet: two radix-4 halves, then the
+// rotations w1..w3 as full products.
+template <typename T>
+Values8<T> statedRadix8(const Values8<T>& b, const Complex<T> (&w)[3], bool inverse) {
+  const auto mul = [](Complex<T> a, Complex<T> v) {
+    return Complex<T>{a.re * v.re - a.im * v.im, a.re * v.im + a.im * v.re};
+  };
+  Values4<T> e = inverse ? butterfly4<T, true>(b[0], b[2], b[4], b[6]) : butterfly4<T, false>(b[0], b[2], b[4], b[6]);
+  Values4<T> o = inverse ? butterfly4<T, true>(b[1], b[3], b[5], b[7]) : butterfly4<T, false>(b[1], b[3], b[5], b[7]);
+  for (size_t k = 1; k < 4; ++k) o[k] = mul(w[k - 1], o[k]);
+  Values8<T> y;
+  for (size_t k = 0; k < 4; ++k) {
+    y[k] = {e[k].re + o[k].re, e[k].im + o[k].im};
+    y[k + 4] = {e[k].re - o[k].re, e[k].im - o[k].im};
+  }
+  return y;
+}
+
+template <typename T>
+Vec<T> statedRadix8Size512(const Vec<T>& src, const Vec<T>& tw, bool inverse) {
+  const auto f = [&](size_t k) { return inverse ? math::Conj(tw[k]) : tw[k]; };
+  const Complex<T> w[3] = {f(64), f(128), f(192)};
+  const math::PermutationTable br = math::ComputePermutationIndices(512, 8);
+  Vec<T> a(512), b(512), out(512);
+  for (size_t base = 0; base < 512; base += 8) {
+    Values8<T> x;
+    for (size_t p = 0; p < 8; ++p) x[p] = src[static_cast<size_t>(br[base + p])];
+    const Values8<T> y = statedRadix8<T>(x, w, inverse);
+    for (size_t k = 0; k < 8; ++k) a[base + k] = y[k];
+  }
+  const auto stage = [&](const Vec<T>& in, Vec<T>& to, size_t m) {
+    const size_t q = m / 8;
+    for (size_t base = 0; base < 512; base += m) {
+      for (size_t j = 0; j < q; ++j) {
+        Values8<T> x;
+        x[0] = in[base + j];
+        for (size_t p = 1; p < 8; ++p) x[p] = math::Mul(f(p * j * (512 / m)), in[base + j + p * q]);
+        const Values8<T> y = statedRadix8<T>(x, w, inverse);
+        for (size_t k = 0; k < 8; ++k) to[base + j + k * q] = y[k];
+      }
+    }
+  };
+  stage(a, b, 64);
+  stage(b, out, 512);
+  if (inverse) {
+    for (auto& v : out) v = {v.re * T(0.001953125), v.im * T(0.001953125)};
+  }
+  return out;
+}
+
+template <typename T>
+Vec<T> statedDirect32(const Vec<T>& src, const Vec<T>& tw, bool inverse) {
+  Vec<T> out(32);
+  for (size_t k = 0; k < 32; ++k) {
+    Complex<T> sum{0, 0};
+    for (size_t j = 0; j < 32; ++j) {
+      Complex<T> w = tw[(k * j) & 31];
+      if (inverse) w.im = -w.im;
+      const Complex<T> x = src[j];
+      const T re = x.re * w.re - x.im * w.im, im = x.re * w.im + x.im * w.re;
+      sum = {sum.re + re, sum.im + im};
+    }
+    out[k] = inverse ? Complex<T>{sum.re * T(0.03125), sum.im * T(0.03125)} : sum;
+  }
+  return out;
+}
+
+template <typename T>
+void checkStatedOrders(CodeletFunc<T> f512, CodeletFunc<T> i512, CodeletFunc<T> f32, CodeletFunc<T> i32) {
+  SCOPED_TRACE(sizeof(T) == 4 ? "complex64" : "complex128");
+  for (uint64_t seed = 0; seed < 4; ++seed) {
+    const Vec<T> x = ffttest::RandomSignal<T>(16, 60 + seed);
+    Values16<T> v;
+    for (size_t j = 0; j < 16; ++j) v[j] = x[j];
+    for (bool inverse : {false, true}) {
+      const Values16<T> got = inverse ? fft16<T, true>(v) : fft16<T, false>(v);
+      const Values16<T> want = statedBlock<T>(v, inverse);
+      EXPECT_TRUE(bitEqual<T>(Vec<T>(got.begin(), got.end()), Vec<T>(want.begin(), want.end())))
+          << "16-point block" << (inverse ? " inverse" : " forward");
+    }
+  }
+  const Vec<T> tw512 = math::ComputeTwiddleFactors<T>(512), tw32 = math::ComputeTwiddleFactors<T>(32);
+  const Vec<T> x512 = ffttest::RandomSignal<T>(512, 61), x32 = ffttest::RandomSignal<T>(32, 62);
+  for (bool inverse : {false, true}) {
+    EXPECT_TRUE(bitEqual(call(inverse ? i512 : f512, x512, tw512), statedRadix8Size512<T>(x512, tw512, inverse)))
+        << "radix-8 512" << (inverse ? " inverse" : " forward");
+    EXPECT_TRUE(bitEqual(call(inverse ? i32 : f32, x32, tw32), statedDirect32<T>(x32, tw32, inverse)))
+        << "direct 32" << (inverse ? " inverse" : " forward");
+  }
+}
+
+TEST_F(GenericCodeletFacts, BlocksRadix8AndDirectKeepTheStatedOrder) {
+  checkStatedOrders<float>(forwardDIT512Radix8Complex64, inverseDIT512Radix8Complex64, forwardDIT32Radix32Complex64,
+                           inverseDIT32Radix32Complex64);
+  checkStatedOrders<double>(forwardDIT512Radix8Complex128, inverseDIT512Radix8Complex128,
+                            forwardDIT32Radix32Complex128, inverseDIT32Radix32Complex128);
+}
+
 // The two precisions agree within single-precision rounding.
 TEST_F(GenericCodeletFacts, PrecisionsAgree) {
   for (const Codelet& s : codelets) {

@@ -234,6 +234,87 @@ TEST(Radix8Ladder, BuffersAndUnreadTwiddleEntries) {
   buffersAndUnreadEntries<double>();
 }
 
+// The ladder in its stated order, written out from the layout: group g reads
+// src[(g div G) + tail rev8(g mod G) + k n/8] (G groups per sub-transform),
+// the inverse scales those inputs part by part, every stage factor is a full
+// product with its prepared entry, then the radix-2 or radix-4 tail.
+template <typename T>
+V<T> statedLadder(const V<T>& src, const V<T>& tw, bool inverse) {
+  const size_t n = src.size();
+  const Radix8Size s = radix8Limit(static_cast<int64_t>(n));
+  const size_t tail = static_cast<size_t>(s.tail), limit = static_cast<size_t>(s.limit);
+  const size_t groups = n / (8 * tail);
+  const auto rev8 = [groups](size_t x) {
+    size_t r = 0;
+    for (size_t span = 1; span < groups; span *= 8, x /= 8) r = 8 * r + x % 8;
+    return r;
+  };
+  const auto product = [](Complex<T> x, Complex<T> w) {
+    return Complex<T>{x.re * w.re - x.im * w.im, x.re * w.im + x.im * w.re};
+  };
+  const auto bf8 = [inverse](const Values8<T>& x) {
+    return inverse ? butterfly8<T, true>(x) : butterfly8<T, false>(x);
+  };
+  const T scale = T(1) / static_cast<T>(n);
+  V<T> w(n);
+  for (size_t g = 0; g < n / 8; ++g) {
+    const size_t base = g / groups + tail * rev8(g % groups);
+    Values8<T> x;
+    for (size_t k = 0; k < 8; ++k) {
+      x[k] = src[base + k * (n / 8)];
+      if (inverse) x[k] = {x[k].re * scale, x[k].im * scale};
+    }
+    const Values8<T> y = bf8(x);
+    for (size_t k = 0; k < 8; ++k) w[8 * g + k] = y[k];
+  }
+  size_t offset = 0;
+  for (size_t m = 8; 8 * m <= limit; m *= 8) {
+    for (size_t b = 0; b < n; b += 8 * m) {
+      for (size_t j = 0; j < m; ++j) {
+        Values8<T> x;
+        x[0] = w[b + j];
+        for (size_t d = 1; d < 8; ++d) x[d] = product(w[b + j + d * m], tw[offset + (d - 1) * m + j]);
+        const Values8<T> y = bf8(x);
+        for (size_t k = 0; k < 8; ++k) w[b + j + k * m] = y[k];
+      }
+    }
+    offset += 7 * m;
+  }
+  const size_t part = n / tail;
+  for (size_t j = 0; j < part && tail > 1; ++j) {
+    Complex<T> x[4] = {};
+    x[0] = w[j];
+    for (size_t d = 1; d < tail; ++d) x[d] = product(tw[offset + (d - 1) * part + j], w[j + d * part]);
+    if (tail == 2) {
+      w[j] = {x[0].re + x[1].re, x[0].im + x[1].im};
+      w[j + part] = {x[0].re - x[1].re, x[0].im - x[1].im};
+    } else {
+      const Values4<T> y =
+          inverse ? butterfly4<T, true>(x[0], x[1], x[2], x[3]) : butterfly4<T, false>(x[0], x[1], x[2], x[3]);
+      for (size_t k = 0; k < 4; ++k) w[j + k * part] = y[k];
+    }
+  }
+  return w;
+}
+
+template <typename T>
+void statedOrder() {
+  for (int64_t n = 8; n <= 65536; n *= 2) {
+    const auto x = ffttest::RandomSignal<T>(static_cast<size_t>(n), 30 + static_cast<uint64_t>(n));
+    for (bool inverse : {false, true}) {
+      const auto tw = prepared<T>(n, inverse);
+      V<T> y(static_cast<size_t>(n)), scratch(static_cast<size_t>(n));
+      ASSERT_TRUE(ladder<T>(inverse, y, x, tw, scratch));
+      EXPECT_TRUE(ffttest::BitEqual<T>(y, statedLadder<T>(x, tw, inverse))) << n << (inverse ? " inverse" : " forward");
+    }
+  }
+}
+
+TEST(Radix8Ladder, StatedOrderBitForBit) {
+  statedOrder<float>();
+  statedOrder<double>();
+}
+
 TEST(Radix8Ladder, StepsCheckTheirSpansFirst) {
   V<double> work(64), tw(72);
   prepareTwiddleRadix8Complex128(64, false, tw);

@@ -98,6 +98,83 @@ TEST(SplitRadix, TableMultiplesAndBuffers) {
   tablesAndBuffers<double>();
 }
 
+// The recursion in its stated order: even half, then the inputs 1 and 3 mod
+// 4, each combined with one factor pair per output quarter (none for k = 0).
+template <typename T>
+void statedRecursion(Complex<T>* dst, size_t m, const Complex<T>* x, size_t stride, size_t step,
+                     const V<T>& tw, bool inverse) {
+  const auto add = [](Complex<T> a, Complex<T> b) { return Complex<T>{a.re + b.re, a.im + b.im}; };
+  const auto sub = [](Complex<T> a, Complex<T> b) { return Complex<T>{a.re - b.re, a.im - b.im}; };
+  // u - i d and u + i d; the inverse exchanges them.
+  const auto minusI = [inverse](Complex<T> u, Complex<T> d) {
+    return inverse ? Complex<T>{u.re - d.im, u.im + d.re} : Complex<T>{u.re + d.im, u.im - d.re};
+  };
+  const auto plusI = [inverse](Complex<T> u, Complex<T> d) {
+    return inverse ? Complex<T>{u.re + d.im, u.im - d.re} : Complex<T>{u.re - d.im, u.im + d.re};
+  };
+  if (m == 1) {
+    dst[0] = x[0];
+  } else if (m == 2) {
+    dst[0] = add(x[0], x[stride]);
+    dst[1] = sub(x[0], x[stride]);
+  } else if (m == 4) {
+    const Complex<T> e0 = add(x[0], x[2 * stride]), e1 = sub(x[0], x[2 * stride]);
+    const Complex<T> s = add(x[stride], x[3 * stride]), d = sub(x[stride], x[3 * stride]);
+    dst[0] = add(e0, s);
+    dst[2] = sub(e0, s);
+    dst[1] = minusI(e1, d);
+    dst[3] = plusI(e1, d);
+  } else {
+    const size_t h = m / 2, q = m / 4;
+    statedRecursion(dst, h, x, 2 * stride, 2 * step, tw, inverse);
+    statedRecursion(dst + h, q, x + stride, 4 * stride, 4 * step, tw, inverse);
+    statedRecursion(dst + h + q, q, x + 3 * stride, 4 * stride, 4 * step, tw, inverse);
+    for (size_t k = 0; k < q; ++k) {
+      const Complex<T> u0 = dst[k], u1 = dst[q + k];
+      Complex<T> z = dst[h + k], z3 = dst[h + q + k];
+      if (k > 0) {
+        Complex<T> w1 = tw[step * k], w3 = tw[3 * step * k];
+        if (inverse) {
+          w1.im = -w1.im;
+          w3.im = -w3.im;
+        }
+        z = {w1.re * z.re - w1.im * z.im, w1.im * z.re + w1.re * z.im};
+        z3 = {w3.re * z3.re - w3.im * z3.im, w3.im * z3.re + w3.re * z3.im};
+      }
+      const Complex<T> t = add(z, z3), d = sub(z, z3);
+      dst[k] = add(u0, t);
+      dst[h + k] = sub(u0, t);
+      dst[q + k] = minusI(u1, d);
+      dst[h + q + k] = plusI(u1, d);
+    }
+  }
+}
+
+template <typename T>
+void statedOrder() {
+  for (size_t n = 1; n <= 32768; n *= 2) {
+    const auto x = ffttest::RandomSignal<T>(n, 40 + n);
+    for (size_t multiple : {1u, 3u}) {
+      const auto tw = math::ComputeTwiddleFactors<T>(static_cast<int64_t>(multiple * n));
+      for (bool inverse : {false, true}) {
+        V<T> want(n), got(n), scratch(n);
+        statedRecursion<T>(want.data(), n, x.data(), 1, multiple, tw, inverse);
+        const T scale = T(1) / static_cast<T>(n);
+        if (inverse) {
+          for (auto& v : want) v = {v.re * scale, v.im * scale};
+        }
+        ASSERT_TRUE(split<T>(inverse, got, x, tw, scratch));
+        EXPECT_TRUE(ffttest::BitEqual<T>(got, want)) << n << " x" << multiple << (inverse ? " inverse" : " forward");
+      }
+    }
+  }
+}
+
+TEST(SplitRadix, StatedOrderBitForBit) {
+  statedOrder<float>();
+  statedOrder<double>();
+}
+
 TEST(SplitRadix, RecursionChecksItsReachFirst) {
   const auto x = ffttest::RandomSignal<double>(64, 2);
   const auto tw = math::ComputeTwiddleFactors<double>(64);

@@ -91,6 +91,51 @@ TEST(Stockham, BufferRoles) {
   buffers<double>();
 }
 
+// The stages in their stated order, into a fresh array each: sums to the
+// lower half, twiddled differences (single precision: the product in double
+// from the single operands, each part rounded once) to the upper half.
+template <typename T>
+V<T> statedStages(const V<T>& src, const V<T>& tw) {
+  const size_t n = src.size();
+  V<T> in(src);
+  for (size_t m = n; m >= 2; m /= 2) {
+    V<T> out(n);
+    const size_t half = m / 2, step = n / m;
+    for (size_t k = 0; k < n / m; ++k) {
+      for (size_t j = 0; j < half; ++j) {
+        const Complex<T> a = in[k * m + j], b = in[k * m + half + j], w = tw[step * j];
+        out[k * half + j] = {a.re + b.re, a.im + b.im};
+        const Complex<T> d{a.re - b.re, a.im - b.im};
+        if constexpr (sizeof(T) == 4) {
+          const double dr = d.re, di = d.im, wr = w.re, wi = w.im;
+          out[n / 2 + k * half + j] = {static_cast<float>(dr * wr - di * wi), static_cast<float>(dr * wi + di * wr)};
+        } else {
+          out[n / 2 + k * half + j] = {d.re * w.re - d.im * w.im, d.re * w.im + d.im * w.re};
+        }
+      }
+    }
+    in = out;
+  }
+  return in;
+}
+
+template <typename T>
+void statedOrder() {
+  for (size_t n = 2; n <= 8192; n *= 2) {
+    const auto x = ffttest::RandomSignal<T>(n, 50 + n);
+    auto tw = math::ComputeTwiddleFactors<T>(static_cast<int64_t>(n));
+    tw[0] = {T(0.5), T(0.25)};  // entry 0 multiplies the first difference of every block
+    V<T> y(n), scratch(n);
+    ASSERT_TRUE(stockhamForward<T>(y, x, tw, scratch));
+    EXPECT_TRUE(ffttest::BitEqual<T>(y, statedStages<T>(x, tw))) << n;
+  }
+}
+
+TEST(Stockham, StatedOrderBitForBit) {
+  statedOrder<float>();
+  statedOrder<double>();
+}
+
 TEST(Stockham, TheKernelReferences) {
   EXPECT_EQ(ForwardStockhamComplex64, &forwardStockhamComplex64);
   EXPECT_EQ(ForwardStockhamComplex128, &forwardStockhamComplex128);
