@@ -233,6 +233,18 @@ void checkScratch(const Codelet& s) {
       for (auto& v : scaled) v = {v.re * k, v.im * k};
       EXPECT_TRUE(bitEqual(scaled, dst)) << "in place: scratch does not hold the unscaled results";
     }
+    // Only the first elements are compared: dst as the first N elements of a
+    // 2N-element src is an in-place call as well.
+    if (rule == Scratch::Work || rule == Scratch::WorkScaled) {
+      const Vec<T> inPlaceScratch = scratch;
+      Vec<T> both(src);
+      both.resize(2 * n, Complex<T>{5, -5});
+      scratch = fill;
+      const std::span<Complex<T>> head = std::span<Complex<T>>(both).first(n);
+      ASSERT_TRUE(f(head, std::span<const Complex<T>>(both), tw, scratch));
+      EXPECT_TRUE(bitEqual(Vec<T>(head.begin(), head.end()), dst)) << "dst the head of a longer src";
+      EXPECT_TRUE(bitEqual(scratch, inPlaceScratch)) << "dst the head of a longer src: not run through scratch";
+    }
   }
 }
 
