@@ -23,9 +23,6 @@ inline constexpr auto avx512F32Size64CrossTw = [] {
   }
   return t;
 }();
-alignas(64) inline constexpr uint64_t avx512F32Size64TransIdx[2][8] = {{0, 1, 8, 9, 4, 5, 12, 13},
-                                                                       {2, 3, 10, 11, 6, 7, 14, 15}};
-
 // The eight-point transform across eight vectors (the same lane of each is
 // one sequence), rho = -i forward, +i inverse; w1 and w3 are tw[8] and tw[24]
 // as broadcast parts, conjugated by the inverse's product.
@@ -60,29 +57,6 @@ struct Eight32 {
     r[7] = _mm512_sub_ps(e3, t3);
   }
 };
-
-// Vector j receives complex lane j of every y[q], in lane q.
-FFT_AVX512_INLINE void transpose8x8(m512 (&y)[8]) {
-  m512d lo[4], hi[4];
-  for (int p = 0; p < 4; ++p) {
-    const m512d a = _mm512_castps_pd(y[2 * p]), b = _mm512_castps_pd(y[2 * p + 1]);
-    lo[p] = _mm512_unpacklo_pd(a, b);
-    hi[p] = _mm512_unpackhi_pd(a, b);
-  }
-  const m512i ia = loadInts(avx512F32Size64TransIdx[0]), ib = loadInts(avx512F32Size64TransIdx[1]);
-  // quad[h][c]: rows 4h .. 4h+3 of columns c and c + 4.
-  m512d quad[2][4];
-  for (int h = 0; h < 2; ++h) {
-    quad[h][0] = _mm512_permutex2var_pd(lo[2 * h], ia, lo[2 * h + 1]);
-    quad[h][2] = _mm512_permutex2var_pd(lo[2 * h], ib, lo[2 * h + 1]);
-    quad[h][1] = _mm512_permutex2var_pd(hi[2 * h], ia, hi[2 * h + 1]);
-    quad[h][3] = _mm512_permutex2var_pd(hi[2 * h], ib, hi[2 * h + 1]);
-  }
-  for (int c = 0; c < 4; ++c) {
-    y[c] = _mm512_castpd_ps(_mm512_shuffle_f64x2(quad[0][c], quad[1][c], 0x44));
-    y[c + 4] = _mm512_castpd_ps(_mm512_shuffle_f64x2(quad[0][c], quad[1][c], 0xEE));
-  }
-}
 
 template <bool Inverse>
 FFT_AVX512_INLINE bool sixtyFourPoint(const int (&loadOrder)[8], std::span<Complex64> dst,

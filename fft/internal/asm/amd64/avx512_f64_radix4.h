@@ -12,9 +12,6 @@
 
 namespace FFT_AVX512_NS::avx512 {
 
-// Every imaginary part: after an exchange of parts, makes -i v.
-alignas(64) inline constexpr uint64_t negImagPD512[8] = {0, signbit64, 0, signbit64, 0, signbit64, 0, signbit64};
-
 // Lane by lane: u0 = a0 + a2, u1 = a0 - a2, u2 = a1 + a3, u3 = a1 - a3;
 // y0 = u0 + u2, y2 = u0 - u2, y1 = u1 + rho u3, y3 = u1 - rho u3, rho = -i
 // forward; the inverse subtracts -i u3 where the forward adds it.
@@ -27,16 +24,6 @@ FFT_AVX512_INLINE void butterfly4(m512d& a0, m512d& a1, m512d& a2, m512d& a3, m5
   a2 = _mm512_sub_pd(u0, u2);
   a1 = Inverse ? _mm512_sub_pd(u1, r) : _mm512_add_pd(u1, r);
   a3 = Inverse ? _mm512_add_pd(u1, r) : _mm512_sub_pd(u1, r);
-}
-
-// Afterwards lane k of vector j holds what lane j of vector k held.
-FFT_AVX512_INLINE void transpose4x4(m512d& y0, m512d& y1, m512d& y2, m512d& y3) {
-  const m512d t0 = _mm512_shuffle_f64x2(y0, y1, 0x44), t1 = _mm512_shuffle_f64x2(y0, y1, 0xEE);
-  const m512d t2 = _mm512_shuffle_f64x2(y2, y3, 0x44), t3 = _mm512_shuffle_f64x2(y2, y3, 0xEE);
-  y0 = _mm512_shuffle_f64x2(t0, t2, 0x88);
-  y1 = _mm512_shuffle_f64x2(t0, t2, 0xDD);
-  y2 = _mm512_shuffle_f64x2(t1, t3, 0x88);
-  y3 = _mm512_shuffle_f64x2(t1, t3, 0xDD);
 }
 
 // The 16-point network on rows r[0..3] (r[j] = x[4j .. 4j+3]): radix 4,

@@ -78,13 +78,14 @@ FFT_AVX512_INLINE m512 swapParts(m512 v) { return _mm512_permute_ps(v, 0xB1); }
 FFT_AVX512_INLINE m512 flipSigns(m512 v, m512i signs) {
   return _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(v), signs));
 }
-FFT_AVX512_INLINE m512i imagSigns64() { return _mm512_set1_epi64(static_cast<int64_t>(0x8000000000000000u)); }
-FFT_AVX512_INLINE m512i realSigns64() { return _mm512_set1_epi64(0x80000000); }
+// complex64: the sign bit of every imaginary part, of every real part.
+FFT_AVX512_INLINE m512i imagSignsPS() { return _mm512_set1_epi64(static_cast<int64_t>(0x8000000000000000u)); }
+FFT_AVX512_INLINE m512i realSignsPS() { return _mm512_set1_epi64(0x80000000); }
 
 // -i v forward, +i v inverse.
 template <bool Inverse>
 FFT_AVX512_INLINE m512 rot(m512 v) {
-  return flipSigns(swapParts(v), Inverse ? realSigns64() : imagSigns64());
+  return flipSigns(swapParts(v), Inverse ? realSignsPS() : imagSignsPS());
 }
 
 template <bool Inverse>
@@ -107,7 +108,40 @@ FFT_AVX512_INLINE m512 mulInterleaved(m512 a, m512 w) {
   return d;
 }
 
+alignas(64) inline constexpr uint64_t avx512F32Size64TransIdx[2][8] = {{0, 1, 8, 9, 4, 5, 12, 13},
+                                                                       {2, 3, 10, 11, 6, 7, 14, 15}};
+
+// The 8 x 8 matrix of complex64 in y[0..7] transposed: vector j receives
+// complex lane j of every y[q], in lane q. Three rounds: the even and odd
+// lanes of pairs interleaved, two-table permutes, 256-bit halves exchanged.
+FFT_AVX512_INLINE void transpose8x8(m512* y) {
+  m512d lo[4], hi[4];
+  for (int p = 0; p < 4; ++p) {
+    const m512d a = _mm512_castps_pd(y[2 * p]), b = _mm512_castps_pd(y[2 * p + 1]);
+    lo[p] = _mm512_unpacklo_pd(a, b);
+    hi[p] = _mm512_unpackhi_pd(a, b);
+  }
+  const m512i ia = loadInts(avx512F32Size64TransIdx[0]), ib = loadInts(avx512F32Size64TransIdx[1]);
+  // quad[h][c]: rows 4h .. 4h+3 of columns c and c + 4.
+  m512d quad[2][4];
+  for (int h = 0; h < 2; ++h) {
+    quad[h][0] = _mm512_permutex2var_pd(lo[2 * h], ia, lo[2 * h + 1]);
+    quad[h][2] = _mm512_permutex2var_pd(lo[2 * h], ib, lo[2 * h + 1]);
+    quad[h][1] = _mm512_permutex2var_pd(hi[2 * h], ia, hi[2 * h + 1]);
+    quad[h][3] = _mm512_permutex2var_pd(hi[2 * h], ib, hi[2 * h + 1]);
+  }
+  for (int c = 0; c < 4; ++c) {
+    y[c] = _mm512_castpd_ps(_mm512_shuffle_f64x2(quad[0][c], quad[1][c], 0x44));
+    y[c + 4] = _mm512_castpd_ps(_mm512_shuffle_f64x2(quad[0][c], quad[1][c], 0xEE));
+  }
+}
+
 // complex128
+
+// The sign bit of every imaginary part (after an exchange of parts it makes
+// -i v) and of every real part (+i v).
+alignas(64) inline constexpr uint64_t negImagPD512[8] = {0, 1ull << 63, 0, 1ull << 63, 0, 1ull << 63, 0, 1ull << 63};
+alignas(64) inline constexpr uint64_t negRealPD512[8] = {1ull << 63, 0, 1ull << 63, 0, 1ull << 63, 0, 1ull << 63, 0};
 
 FFT_AVX512_INLINE m512d load(const Complex128* p) { return _mm512_loadu_pd(p); }
 FFT_AVX512_INLINE void store(Complex128* p, m512d v) { _mm512_storeu_pd(p, v); }
@@ -138,6 +172,17 @@ FFT_AVX512_INLINE Split128 split(const Complex128& w0, const Complex128& w1, con
                                  const Complex128& w3) {
   return {_mm512_set_pd(w3.re, w3.re, w2.re, w2.re, w1.re, w1.re, w0.re, w0.re),
           _mm512_set_pd(w3.im, w3.im, w2.im, w2.im, w1.im, w1.im, w0.im, w0.im)};
+}
+
+// Four vectors of complex128 as a 4 x 4 matrix, transposed: afterwards lane
+// k of vector j holds what lane j of vector k held.
+FFT_AVX512_INLINE void transpose4x4(m512d& y0, m512d& y1, m512d& y2, m512d& y3) {
+  const m512d t0 = _mm512_shuffle_f64x2(y0, y1, 0x44), t1 = _mm512_shuffle_f64x2(y0, y1, 0xEE);
+  const m512d t2 = _mm512_shuffle_f64x2(y2, y3, 0x44), t3 = _mm512_shuffle_f64x2(y2, y3, 0xEE);
+  y0 = _mm512_shuffle_f64x2(t0, t2, 0x88);
+  y1 = _mm512_shuffle_f64x2(t0, t2, 0xDD);
+  y2 = _mm512_shuffle_f64x2(t1, t3, 0x88);
+  y3 = _mm512_shuffle_f64x2(t1, t3, 0xDD);
 }
 
 }  // namespace FFT_AVX512_NS::avx512

@@ -122,6 +122,13 @@ inline m512i _mm512_broadcast_i32x4(m128i v) {
   return lanes::map<m512i>([&](int i) { return v.lane[i % 4]; });
 }
 
+inline m256i _mm256_set1_epi32(int x) {
+  return lanes::map<m256i>([&](int) { return static_cast<uint32_t>(x); });
+}
+inline m256i _mm256_and_si256(m256i a, m256i b) {
+  return lanes::map<m256i>([&](int i) { return a.lane[i] & b.lane[i]; });
+}
+
 inline m512i _mm512_xor_si512(m512i a, m512i b) {
   return lanes::map<m512i>([&](int i) { return a.lane[i] ^ b.lane[i]; });
 }

@@ -27,7 +27,8 @@ struct In {
 using OpFunc = Raw (*)(const In&);
 
 // An operation's counterparts on this processor: avx2 on both 256-bit halves
-// (needs AVX2 and FMA), avx512 the instruction itself (needs AVX-512F).
+// (needs AVX2 and FMA), avx512 the instruction itself (needs AVX-512F; none
+// for a 256-bit operation).
 struct NativeOp {
   OpFunc avx2 = nullptr;
   OpFunc avx512 = nullptr;

@@ -226,6 +226,9 @@ AVX512_FN(broadcast_i32x4) {
   return out(_mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x.a.bytes))));
 }
 
+// 256-bit: the low halves, the high half of the result zero.
+AVX2_FN(and_si256) { return join(_mm256_and_si256(siLo(x.a), siLo(x.b)), _mm256_setzero_si256()); }
+
 }  // namespace
 
 const std::map<std::string, NativeOp>& nativeOps() {
@@ -260,6 +263,7 @@ const std::map<std::string, NativeOp>& nativeOps() {
       PLAIN(mask_permutexvar_pd),
       PLAIN(i32gather_pd),
       PLAIN(broadcast_i32x4),
+      {"_mm256_and_si256", {and_si256_avx2, nullptr}},
       IMM(permute_ps, 0xB1),
       IMM(permute_ps, 0x1B),
       IMM(permute_pd, 0x55),

@@ -22,6 +22,7 @@ using check::Raw;
 template <typename V>
 V as(const Raw& r) {
   V v;
+  static_assert(sizeof(V) <= 64);
   std::memcpy(&v, r.bytes, sizeof v);
   return v;
 }
@@ -91,6 +92,13 @@ const std::vector<Emulated>& emulatedOps() {
        }},
       {"_mm512_i32gather_pd", Data::Bits,
        [](const In& x) { return raw(_mm512_i32gather_pd(_mm512_castsi512_si256(SI(x.c)), x.table, 8)); }},
+      {"_mm256_and_si256", Data::Bits,
+       [](const In& x) {
+         Raw r{};
+         const m256i v = _mm256_and_si256(as<m256i>(x.a), as<m256i>(x.b));
+         std::memcpy(r.bytes, &v, sizeof v);
+         return r;
+       }},
       {"_mm512_broadcast_i32x4", Data::Bits,
        [](const In& x) { return raw(_mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const m128i*>(x.a.bytes)))); }},
 #define IMM1(name, imm, type) \
@@ -218,16 +226,26 @@ TEST_P(Intrinsic, MatchesTheProcessorBitForBit) {
 }
 
 std::string caseName(const testing::TestParamInfo<std::tuple<Emulated, Native>>& info) {
-  std::string name = std::get<0>(info.param).name.substr(7);
+  std::string name = std::get<0>(info.param).name.substr(3);
   for (char& c : name) {
     if (c == '/') c = '_';
   }
   return name + (std::get<1>(info.param) == Native::AVX2 ? "_avx2" : "_avx512");
 }
 
-INSTANTIATE_TEST_SUITE_P(All, Intrinsic,
-                         testing::Combine(testing::ValuesIn(emulatedOps()), testing::Values(Native::AVX2, Native::AVX512)),
-                         caseName);
+// Each operation against AVX2, and against AVX-512 where it is an AVX-512
+// instruction.
+std::vector<std::tuple<Emulated, Native>> comparisons() {
+  std::vector<std::tuple<Emulated, Native>> c;
+  for (const Emulated& op : emulatedOps()) {
+    c.emplace_back(op, Native::AVX2);
+    const auto found = check::nativeOps().find(op.name);
+    if (found == check::nativeOps().end() || found->second.avx512 != nullptr) c.emplace_back(op, Native::AVX512);
+  }
+  return c;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Intrinsic, testing::ValuesIn(comparisons()), caseName);
 
 // Every native form has its portable twin.
 TEST(Intrinsics, EveryNativeFormHasAnEmulatedOne) {
@@ -267,6 +285,8 @@ TEST(Intrinsics, ConstructorsPutLaneZeroFirst) {
   float back[16];
   _mm512_storeu_ps(back, _mm512_set1_ps(-0.0f));
   for (float f : back) EXPECT_TRUE(std::signbit(f));
+  const m256i m = _mm256_set1_epi32(-3);
+  for (uint32_t lane : m.lane) EXPECT_EQ(lane, 0xFFFFFFFDu);
 }
 
 }  // namespace
