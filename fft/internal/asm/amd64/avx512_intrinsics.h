@@ -7,7 +7,7 @@
 // runs on any processor. That build is never linked into the module.
 //
 // Kernel sources open their namespace as FFT_AVX512_NS, name vector types
-// m512, m512d, m512i, m256i, m128i, mmask8 and mmask16, mark entry points
+// m512, m512d, m512i, m128i, mmask8 and mmask16, mark entry points
 // FFT_AVX512_TARGET and helpers FFT_AVX512_INLINE, and keep their helpers in
 // a namespace avx512 (so that every function holding EVEX code has AVX512 in
 // its name or its namespace).
@@ -40,7 +40,6 @@ namespace fft::amd64 {
 using m512 = __m512;
 using m512d = __m512d;
 using m512i = __m512i;
-using m256i = __m256i;
 using m128i = __m128i;
 using mmask8 = __mmask8;
 using mmask16 = __mmask16;

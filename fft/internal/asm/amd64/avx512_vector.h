@@ -31,10 +31,13 @@ struct F32 {
   FFT_AVX512_INLINE static Reg signEven() { return _mm512_castsi512_ps(realSignsPS()); }
   FFT_AVX512_INLINE static Reg rotate(Reg v, Reg mask) { return flip(swap(v), mask); }
   FFT_AVX512_INLINE static Reg cmul(Reg a, Reg b) { return mulInterleaved<false>(a, b); }
-  // Eight elements through eight 32-bit indices, one gather.
+  // Eight elements through eight 32-bit indices, each read as one 64-bit
+  // value: eight loads run faster here than one gather instruction.
   FFT_AVX512_INLINE static Reg gather(const Elem* base, const int32_t* idx, int32_t mask) {
-    const m256i i = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const m256i*>(idx)), _mm256_set1_epi32(mask));
-    return _mm512_castpd_ps(_mm512_i32gather_pd(i, base, 8));
+    return _mm512_castpd_ps(_mm512_set_pd(bits64(base[idx[7] & mask]), bits64(base[idx[6] & mask]),
+                                          bits64(base[idx[5] & mask]), bits64(base[idx[4] & mask]),
+                                          bits64(base[idx[3] & mask]), bits64(base[idx[2] & mask]),
+                                          bits64(base[idx[1] & mask]), bits64(base[idx[0] & mask])));
   }
   FFT_AVX512_INLINE static void transpose(Reg* r) { transpose8x8(r); }
 };

@@ -198,9 +198,9 @@ TEST_P(Codelet128, HardwareBuildMatchesTheEmulatedOne) { hardwareMatchesEmulated
 TEST_P(Codelet128, DependsOnlyOnTheTwiddlesItReads) { readsOnlyItsTwiddles(); }
 
 // A unit impulse gives exactly 1 everywhere, its inverse exactly 1/N; a
-// constant input gives exactly 0 outside index 0, forward and inverse (every
-// difference of equal values is an exact zero, and so is every product of
-// one).
+// constant c gives exactly N c (inverse: c) at index 0 and exactly 0
+// elsewhere (every difference of equal values is an exact zero, and so is
+// every product of one).
 TEST_P(Codelet64, ImpulseAndConstantAreExact) {
   const Member<float>& m = GetParam();
   const size_t n = static_cast<size_t>(m.n);
@@ -211,9 +211,12 @@ TEST_P(Codelet64, ImpulseAndConstantAreExact) {
   for (const auto& v : run<float>(m.inverse, impulse, tw)) {
     EXPECT_TRUE(v.re == 1.0f / static_cast<float>(n) && v.im == 0) << m.name;
   }
-  const std::vector<Complex<float>> constant(n, {0.375f, -1.25f});
+  const Complex<float> c = {0.375f, -1.25f};
+  const std::vector<Complex<float>> constant(n, c);
   for (bool inverse : {false, true}) {
     const auto y = run<float>(inverse ? m.inverse : m.forward, constant, tw);
+    const float sum = inverse ? 1.0f : static_cast<float>(n);
+    EXPECT_TRUE(y[0].re == sum * c.re && y[0].im == sum * c.im) << m.name;
     for (size_t k = 1; k < n; ++k) EXPECT_TRUE(y[k].re == 0 && y[k].im == 0) << m.name << " index " << k;
   }
 }

@@ -23,8 +23,6 @@
 #undef _mm512_permute_pd
 #undef _mm512_shuffle_f32x4
 #undef _mm512_shuffle_f64x2
-#undef _mm512_shuffle_pd
-#undef _mm512_i32gather_pd
 
 namespace fft::amd64::emulated {
 
@@ -36,9 +34,6 @@ struct m512d {
 };
 struct m512i {
   uint32_t lane[16];
-};
-struct m256i {
-  uint32_t lane[8];
 };
 struct m128i {
   uint32_t lane[4];
@@ -76,11 +71,6 @@ inline m512i _mm512_loadu_si512(const void* p) {
   std::memcpy(r.lane, p, sizeof r.lane);
   return r;
 }
-inline m256i _mm256_loadu_si256(const void* p) {
-  m256i r;
-  std::memcpy(r.lane, p, sizeof r.lane);
-  return r;
-}
 inline m128i _mm_load_si128(const m128i* p) { return *p; }
 inline void _mm512_storeu_ps(void* p, m512 v) { std::memcpy(p, v.lane, sizeof v.lane); }
 inline void _mm512_storeu_pd(void* p, m512d v) { std::memcpy(p, v.lane, sizeof v.lane); }
@@ -110,23 +100,10 @@ inline m512i _mm512_castpd_si512(m512d v) { return std::bit_cast<m512i>(v); }
 inline m512d _mm512_castsi512_pd(m512i v) { return std::bit_cast<m512d>(v); }
 inline m512d _mm512_castps_pd(m512 v) { return std::bit_cast<m512d>(v); }
 inline m512 _mm512_castpd_ps(m512d v) { return std::bit_cast<m512>(v); }
-// The low 256 bits.
-inline m256i _mm512_castsi512_si256(m512i v) {
-  m256i r;
-  std::memcpy(r.lane, v.lane, sizeof r.lane);
-  return r;
-}
 
 // The 128 bits repeated in all four blocks.
 inline m512i _mm512_broadcast_i32x4(m128i v) {
   return lanes::map<m512i>([&](int i) { return v.lane[i % 4]; });
-}
-
-inline m256i _mm256_set1_epi32(int x) {
-  return lanes::map<m256i>([&](int) { return static_cast<uint32_t>(x); });
-}
-inline m256i _mm256_and_si256(m256i a, m256i b) {
-  return lanes::map<m256i>([&](int i) { return a.lane[i] & b.lane[i]; });
 }
 
 inline m512i _mm512_xor_si512(m512i a, m512i b) {
@@ -205,14 +182,6 @@ inline m512 _mm512_movehdup_ps(m512 a) {
 inline m512d _mm512_movedup_pd(m512d a) {
   return lanes::map<m512d>([&](int i) { return a.lane[i & ~1]; });
 }
-// Block j: from a the double chosen by bit 2j of imm, from b the one chosen by
-// bit 2j + 1.
-inline m512d _mm512_shuffle_pd(m512d a, m512d b, int imm) {
-  return lanes::map<m512d>([&](int i) {
-    const int base = i & ~1;
-    return (i % 2 == 0 ? a : b).lane[base + ((imm >> i) & 1)];
-  });
-}
 inline m512d _mm512_unpacklo_pd(m512d a, m512d b) {
   return lanes::map<m512d>([&](int i) { return (i % 2 == 0 ? a : b).lane[i & ~1]; });
 }
@@ -263,16 +232,6 @@ inline m512d _mm512_mask_permutexvar_pd(m512d src, mmask8 k, m512i idx, m512d a)
 }
 inline m512d _mm512_mask_mov_pd(m512d src, mmask8 k, m512d a) {
   return lanes::map<m512d>([&](int i) { return lanes::bit(k, i) ? a.lane[i] : src.lane[i]; });
-}
-
-// Lane i is the double at base + scale * vindex[i] bytes (vindex signed).
-inline m512d _mm512_i32gather_pd(m256i vindex, const void* base, int scale) {
-  return lanes::map<m512d>([&](int i) {
-    const int64_t offset = static_cast<int64_t>(static_cast<int32_t>(vindex.lane[i])) * scale;
-    double v;
-    std::memcpy(&v, static_cast<const unsigned char*>(base) + offset, sizeof v);
-    return v;
-  });
 }
 
 }  // namespace fft::amd64::emulated

@@ -16,12 +16,10 @@ struct Raw {
   friend bool operator==(const Raw& a, const Raw& b) { return std::memcmp(a.bytes, b.bytes, 64) == 0; }
 };
 
-// Operands: vectors a, b, c (c also the index vector of permutes and gathers),
-// a mask k and, for gathers, a table of doubles readable at -32 .. 31.
+// Operands: vectors a, b, c (c also the index vector of permutes) and a mask.
 struct In {
   Raw a, b, c;
   uint16_t k = 0;
-  const double* table = nullptr;
 };
 
 using OpFunc = Raw (*)(const In&);

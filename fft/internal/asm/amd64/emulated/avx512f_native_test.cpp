@@ -209,14 +209,6 @@ AVX512_FN(mask_permutexvar_pd) {
   return out(_mm512_mask_permutexvar_pd(pd(x.c), static_cast<__mmask8>(x.k), si(x.c), pd(x.a)));
 }
 
-// The low eight 32-bit lanes of c index the doubles of the table.
-AVX2_FN(i32gather_pd) {
-  const __m256i idx = siLo(x.c);
-  return join(_mm256_i32gather_pd(x.table, _mm256_castsi256_si128(idx), 8),
-              _mm256_i32gather_pd(x.table, _mm256_extracti128_si256(idx, 1), 8));
-}
-AVX512_FN(i32gather_pd) { return out(_mm512_i32gather_pd(_mm512_castsi512_si256(si(x.c)), x.table, 8)); }
-
 // The low 128 bits of a in every block.
 AVX2_FN(broadcast_i32x4) {
   const __m256i b = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x.a.bytes)));
@@ -225,9 +217,6 @@ AVX2_FN(broadcast_i32x4) {
 AVX512_FN(broadcast_i32x4) {
   return out(_mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x.a.bytes))));
 }
-
-// 256-bit: the low halves, the high half of the result zero.
-AVX2_FN(and_si256) { return join(_mm256_and_si256(siLo(x.a), siLo(x.b)), _mm256_setzero_si256()); }
 
 }  // namespace
 
@@ -261,9 +250,7 @@ const std::map<std::string, NativeOp>& nativeOps() {
       PLAIN(permutex2var_pd),
       PLAIN(permutexvar_pd),
       PLAIN(mask_permutexvar_pd),
-      PLAIN(i32gather_pd),
       PLAIN(broadcast_i32x4),
-      {"_mm256_and_si256", {and_si256_avx2, nullptr}},
       IMM(permute_ps, 0xB1),
       IMM(permute_ps, 0x1B),
       IMM(permute_pd, 0x55),

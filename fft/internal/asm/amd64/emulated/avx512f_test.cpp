@@ -90,15 +90,6 @@ const std::vector<Emulated>& emulatedOps() {
        [](const In& x) {
          return raw(_mm512_mask_permutexvar_pd(PD(x.c), static_cast<mmask8>(x.k), SI(x.c), PD(x.a)));
        }},
-      {"_mm512_i32gather_pd", Data::Bits,
-       [](const In& x) { return raw(_mm512_i32gather_pd(_mm512_castsi512_si256(SI(x.c)), x.table, 8)); }},
-      {"_mm256_and_si256", Data::Bits,
-       [](const In& x) {
-         Raw r{};
-         const m256i v = _mm256_and_si256(as<m256i>(x.a), as<m256i>(x.b));
-         std::memcpy(r.bytes, &v, sizeof v);
-         return r;
-       }},
       {"_mm512_broadcast_i32x4", Data::Bits,
        [](const In& x) { return raw(_mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const m128i*>(x.a.bytes)))); }},
 #define IMM1(name, imm, type) \
@@ -131,27 +122,18 @@ const std::vector<Emulated>& emulatedOps() {
   return ops;
 }
 
-// Operands of the kind an operation takes. Gathers and permutes take c as
-// indices: random bits (only the bits the instruction reads may count), for
-// the gather signed indices into the table.
+// Operands of the kind an operation takes. Permutes take c as indices: random
+// bits, of which only those the instruction reads may count.
 class Operands {
  public:
-  explicit Operands(uint64_t seed) : rng_(seed) {
-    for (int i = 0; i < 64; ++i) table_[i] = std::ldexp(static_cast<double>(i) + 0.5, i - 32);
-  }
+  explicit Operands(uint64_t seed) : rng_(seed) {}
 
-  In next(Data data, bool gather) {
+  In next(Data data) {
     In x;
     fill(x.a, data);
     fill(x.b, data);
     fill(x.c, data);
     x.k = static_cast<uint16_t>(rng_());
-    x.table = table_ + 32;
-    if (gather) {
-      int32_t idx[16];
-      for (int32_t& i : idx) i = static_cast<int32_t>(rng_() % 64) - 32;
-      std::memcpy(x.c.bytes, idx, sizeof idx);
-    }
     return x;
   }
 
@@ -179,7 +161,6 @@ class Operands {
   }
 
   std::mt19937_64 rng_;
-  double table_[64];
 };
 
 std::string hex(const Raw& r) {
@@ -217,9 +198,8 @@ TEST_P(Intrinsic, MatchesTheProcessorBitForBit) {
     reference = found->second.avx512;
   }
   Operands operands(0xa5a5 + op.name.size());
-  const bool gather = op.name == "_mm512_i32gather_pd";
   for (int trial = 0; trial < 2000; ++trial) {
-    const In x = operands.next(op.data, gather);
+    const In x = operands.next(op.data);
     const Raw want = reference(x), got = op.f(x);
     ASSERT_EQ(got, want) << op.name << " trial " << trial << "\n got  " << hex(got) << "\n want " << hex(want);
   }
@@ -262,7 +242,7 @@ TEST(Intrinsics, FusedFormsRoundOnce) {
   Operands operands(7);
   int differing = 0;
   for (int trial = 0; trial < 200; ++trial) {
-    const In x = operands.next(Data::Floats, false);
+    const In x = operands.next(Data::Floats);
     const m512 fused = _mm512_fmadd_ps(PS(x.a), PS(x.b), PS(x.c));
     const m512 split = _mm512_add_ps(_mm512_mul_ps(PS(x.a), PS(x.b)), PS(x.c));
     differing += raw(fused) == raw(split) ? 0 : 1;
@@ -270,23 +250,16 @@ TEST(Intrinsics, FusedFormsRoundOnce) {
   EXPECT_GT(differing, 0);
 }
 
-// Lane order of the constructors and the 256-bit view: lane 0 at the lowest
-// address.
+// Lane order of the constructors: lane 0 at the lowest address.
 TEST(Intrinsics, ConstructorsPutLaneZeroFirst) {
   const m512d v = _mm512_set_pd(7, 6, 5, 4, 3, 2, 1, 0);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(v.lane[i], i);
   const m512i q = _mm512_set1_epi64(0x0123456789abcdefLL);
   EXPECT_EQ(q.lane[0], 0x89abcdefu);
   EXPECT_EQ(q.lane[1], 0x01234567u);
-  uint32_t words[16];
-  for (uint32_t i = 0; i < 16; ++i) words[i] = i;
-  const m256i low = _mm512_castsi512_si256(_mm512_loadu_si512(words));
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(low.lane[i], static_cast<uint32_t>(i));
   float back[16];
   _mm512_storeu_ps(back, _mm512_set1_ps(-0.0f));
   for (float f : back) EXPECT_TRUE(std::signbit(f));
-  const m256i m = _mm256_set1_epi32(-3);
-  for (uint32_t lane : m.lane) EXPECT_EQ(lane, 0xFFFFFFFDu);
 }
 
 }  // namespace
