@@ -1,7 +1,6 @@
 #include "fft/internal/kernels/avx512_radix2.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "fft/internal/asm/amd64/avx512_codelets.h"
 #include "fft/internal/kernels/span_overlap.h"
@@ -9,38 +8,18 @@
 
 namespace fft::kernels {
 
-namespace {
-
-std::span<const int64_t> checkedPermutation(const math::PermutationTable& t, int64_t n) {
-  if (static_cast<int64_t>(t.size()) != n) return {};
-  std::vector<bool> seen(static_cast<size_t>(n));
-  for (int64_t v : t) {
-    if (v < 0 || v >= n || seen[static_cast<size_t>(v)]) return {};
-    seen[static_cast<size_t>(v)] = true;
-  }
-  return t;
-}
-
-}  // namespace
-
+// The load-time tables, each checked at load to be a permutation of 0..n-1.
 std::span<const int64_t> avx512CodeletBitrev(int64_t n) {
+  const LoadTimeTables& t = Tables();
   switch (n) {
-    case 1024: {
-      static const std::span<const int64_t> t = checkedPermutation(Tables().bitrevSize1024Radix2, n);
-      return t;
-    }
-    case 4096: {
-      static const std::span<const int64_t> t = checkedPermutation(Tables().bitrevSize4096Radix2, n);
-      return t;
-    }
-    case 8192: {
-      static const std::span<const int64_t> t = checkedPermutation(Tables().bitrevSize8192Radix2, n);
-      return t;
-    }
-    case 16384: {
-      static const std::span<const int64_t> t = checkedPermutation(Tables().bitrevSize16384Radix2, n);
-      return t;
-    }
+    case 1024:
+      return t.bitrevSize1024Radix2;
+    case 4096:
+      return t.bitrevSize4096Radix2;
+    case 8192:
+      return t.bitrevSize8192Radix2;
+    case 16384:
+      return t.bitrevSize16384Radix2;
     default:
       return {};
   }

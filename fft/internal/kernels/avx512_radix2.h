@@ -5,9 +5,8 @@
 //
 // The twiddle argument is the plain forward table of n entries, in both
 // directions. A codelet declines (false, nothing written) for any other size,
-// a bit-reversal table that is not a permutation of 0 .. n-1, a twiddle table
-// shorter than n or sharing memory with dst or scratch, and whatever the
-// driver declines (dst or scratch shorter than n).
+// a twiddle table shorter than n or sharing memory with dst or scratch, and
+// whatever the driver declines (dst or scratch shorter than n).
 #pragma once
 
 #include <cstdint>
@@ -17,9 +16,9 @@
 
 namespace fft::kernels {
 
-// The bit-reversal table of n = 1024, 4096, 8192 or 16384, checked once to
-// hold every index below n exactly once; empty for any other n or a table
-// that fails the check.
+// The bit-reversal table of n = 1024, 4096, 8192 or 16384 (a load-time table,
+// checked at load to hold every index below n exactly once); empty for any
+// other n.
 std::span<const int64_t> avx512CodeletBitrev(int64_t n);
 
 bool forwardAVX512Radix2Complex64(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,

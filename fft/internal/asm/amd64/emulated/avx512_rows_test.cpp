@@ -3,6 +3,7 @@
 // intrinsics, on any processor) and as filed (on AVX-512 hardware only).
 // Then the wrappers' own refusals in front of the radix-2 and ladder drivers.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <cstring>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "fft/internal/kernels/radix8_ladder.h"
 #include "fft/internal/math/math.h"
 #include "fft/internal/registry/registry.h"
+#include "pkg/alloccount/alloccount.h"
 
 namespace fft::amd64::emulated {
 namespace {
@@ -163,6 +165,72 @@ TEST_P(AVX512Row128, FiledRowKeepsTheContract) { ffttest::CheckContract(caseOf(G
 const auto rowName = [](const auto& info) { return info.param.row.Signature; };
 INSTANTIATE_TEST_SUITE_P(Registry64, AVX512Row64, testing::ValuesIn(avx512Rows<float>()), rowName);
 INSTANTIATE_TEST_SUITE_P(Registry128, AVX512Row128, testing::ValuesIn(avx512Rows<double>()), rowName);
+
+// Every AVX-512 row, on its emulated twin and where the processor runs it as
+// filed, both directions, out of place and in place, on a thread with a
+// 256 KiB stack: once warm, no call allocates.
+template <typename T>
+struct Run {
+  CodeletFunc<T> f;
+  std::vector<Complex<T>> src, dst, scratch, twiddle;
+};
+
+template <typename T>
+void addRuns(std::vector<Run<T>>& runs) {
+  for (const RowCase<T>& c : avx512Rows<T>()) {
+    for (bool filed : {false, true}) {
+      if (filed && !ffttest::CanRun(fftypes::SIMDAVX512)) continue;
+      const ffttest::CodeletCase<T> k = caseOf(c, filed);
+      const size_t n = static_cast<size_t>(k.size);
+      for (bool inverse : {false, true}) {
+        runs.push_back({inverse ? k.inverse : k.forward, ffttest::RandomSignal<T>(n, 2), std::vector<Complex<T>>(n),
+                        std::vector<Complex<T>>(n), ffttest::TwiddleFor(k, inverse)});
+      }
+    }
+  }
+}
+
+template <typename T>
+bool runAll(std::vector<Run<T>>& runs) {
+  bool ok = true;
+  for (Run<T>& r : runs) {
+    ok = r.f(r.dst, r.src, r.twiddle, r.scratch) && ok;
+    ok = r.f(r.src, r.src, r.twiddle, r.scratch) && ok;
+  }
+  return ok;
+}
+
+struct Runs {
+  std::vector<Run<float>> single;
+  std::vector<Run<double>> dbl;
+  bool ok = false;
+  long allocations = -1;
+};
+
+void* runOnThread(void* arg) {
+  auto* r = static_cast<Runs*>(arg);
+  const long before = alloccount::Count();
+  r->ok = runAll(r->single) && runAll(r->dbl);
+  r->allocations = alloccount::Count() - before;
+  return nullptr;
+}
+
+TEST(AVX512Resources, SmallStackAndNoAllocationOnceWarm) {
+  Runs runs;
+  addRuns(runs.single);
+  addRuns(runs.dbl);
+  // Warm: the ladders build each size's group indices on their first call.
+  ASSERT_TRUE(runAll(runs.single) && runAll(runs.dbl));
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_attr_init(&attr), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, 256 * 1024), 0);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(&thread, &attr, runOnThread, &runs), 0);
+  ASSERT_EQ(pthread_join(thread, nullptr), 0);
+  pthread_attr_destroy(&attr);
+  EXPECT_TRUE(runs.ok);
+  EXPECT_EQ(runs.allocations, 0);
+}
 
 // A driver that only counts its calls.
 int driverCalls = 0;
