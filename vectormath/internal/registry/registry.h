@@ -5,13 +5,11 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <shared_mutex>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "vectormath/cpu/cpu.h"
+#include "vectormath/cpu/level_registry.h"
 
 namespace vectormath::registry {
 
@@ -69,44 +67,14 @@ struct OpEntry {
   RotateDecayAccumulateFn RotateDecayAccumulateF32 = nullptr;
 };
 
-class OpRegistry {
- public:
-  // Appends a copy of `entry`; checks nothing (empty operations and repeated
-  // names are accepted) and clears the sorted flag.
-  void Register(OpEntry entry);
-
-  // The entries in registration order.
-  std::vector<OpEntry> Entries() const;
-
-  // Cleared by every registration; lookups scan and never reorder the entries.
-  bool Sorted() const;
-
-  // The entry of highest Priority whose level this processor runs (the first
-  // registered of equals), or none.
-  std::optional<OpEntry> Best() const;
-
- private:
-  mutable std::shared_mutex mu;
-  std::vector<OpEntry> entries;
-  bool sorted = false;
-};
+// Entries in registration order; Best asks the processor (cpu::LevelRegistry).
+using OpRegistry = cpu::LevelRegistry<OpEntry>;
 
 // The library's one registry; it exists, empty, before any code runs.
 extern constinit OpRegistry Global;
 
 // Test only: while one of these lives, lookups treat the processor as offering
-// no level above `max` (levels it lacks stay out of reach), so that a test can
-// reach every level this machine runs. Not for concurrent use with lookups on
-// other threads that must see the real processor.
-class ScopedMaxLevelForTesting {
- public:
-  explicit ScopedMaxLevelForTesting(cpu::SIMDLevel max);
-  ~ScopedMaxLevelForTesting();
-  ScopedMaxLevelForTesting(const ScopedMaxLevelForTesting&) = delete;
-  ScopedMaxLevelForTesting& operator=(const ScopedMaxLevelForTesting&) = delete;
-
- private:
-  int64_t previous;
-};
+// no level above `max`, so that a test can reach every level this machine runs.
+using ScopedMaxLevelForTesting = OpRegistry::ScopedMaxLevelForTesting;
 
 }  // namespace vectormath::registry

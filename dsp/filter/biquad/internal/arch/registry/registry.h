@@ -4,13 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <shared_mutex>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "vectormath/cpu/cpu.h"
+#include "vectormath/cpu/level_registry.h"
 
 namespace dsp::filter::biquad::arch::registry {
 
@@ -43,42 +41,14 @@ struct OpEntry {
   ProcessBlockFn ProcessBlock = nullptr;
 };
 
-class OpRegistry {
- public:
-  // Appends a copy of `entry`; checks nothing and clears the sorted flag.
-  void Register(OpEntry entry);
-
-  // The entries in registration order.
-  std::vector<OpEntry> Entries() const;
-
-  // Cleared by every registration; lookups scan and never reorder the entries.
-  bool Sorted() const;
-
-  // The entry of highest Priority whose level this processor runs (the first
-  // registered of equals), or none.
-  std::optional<OpEntry> Best() const;
-
- private:
-  mutable std::shared_mutex mu;
-  std::vector<OpEntry> entries;
-  bool sorted = false;
-};
+// Entries in registration order; Best asks the processor (vectormath::cpu::LevelRegistry).
+using OpRegistry = vectormath::cpu::LevelRegistry<OpEntry>;
 
 // The package's one registry; it exists, empty, before any code runs.
 extern constinit OpRegistry Global;
 
 // Test only: while one of these lives, lookups treat the processor as offering
-// no level above `max` (levels it lacks stay out of reach), so that a test can
-// reach every kernel this machine runs.
-class ScopedMaxLevelForTesting {
- public:
-  explicit ScopedMaxLevelForTesting(vectormath::cpu::SIMDLevel max);
-  ~ScopedMaxLevelForTesting();
-  ScopedMaxLevelForTesting(const ScopedMaxLevelForTesting&) = delete;
-  ScopedMaxLevelForTesting& operator=(const ScopedMaxLevelForTesting&) = delete;
-
- private:
-  int64_t previous;
-};
+// no level above `max`, so that a test can reach every kernel this machine runs.
+using ScopedMaxLevelForTesting = OpRegistry::ScopedMaxLevelForTesting;
 
 }  // namespace dsp::filter::biquad::arch::registry
