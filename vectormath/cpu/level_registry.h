@@ -79,4 +79,18 @@ class LevelRegistry {
   bool sorted = false;
 };
 
+// Test only: for each level this processor runs, lowest first, the entry a
+// lookup capped at that level picks, where that entry is of the level itself.
+template <class Entry>
+std::vector<Entry> EntryPerLevelForTesting(const LevelRegistry<Entry>& r) {
+  std::vector<Entry> out;
+  for (SIMDLevel level : {SIMDGeneric, SIMDSSE2, SIMDAVX2}) {
+    if (!HostSupports(level)) continue;
+    typename LevelRegistry<Entry>::ScopedMaxLevelForTesting cap(level);
+    const std::optional<Entry> e = r.Best();
+    if (e && e->SIMDLevel == level) out.push_back(*e);
+  }
+  return out;
+}
+
 }  // namespace vectormath::cpu

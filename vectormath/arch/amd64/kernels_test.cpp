@@ -36,14 +36,7 @@ std::vector<OpEntry> levels() {
   avx2::Init();
   sse2::Init();
   generic::Init();
-  std::vector<OpEntry> out;
-  for (cpu::SIMDLevel level : {cpu::SIMDGeneric, cpu::SIMDSSE2, cpu::SIMDAVX2}) {
-    if (!cpu::HostSupports(level)) continue;
-    registry::ScopedMaxLevelForTesting cap(level);
-    const std::optional<OpEntry> e = registry::Global.Best();
-    if (e && e->SIMDLevel == level) out.push_back(*e);
-  }
-  return out;
+  return cpu::EntryPerLevelForTesting(registry::Global);
 }
 
 size_t laneWidth(const OpEntry& e) { return e.SIMDLevel == cpu::SIMDAVX2 ? 4 : 2; }

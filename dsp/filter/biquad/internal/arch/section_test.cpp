@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,14 +27,7 @@ std::vector<OpEntry> kernels() {
   amd64::avx2::Init();
   amd64::sse2::Init();
   generic::Init();
-  std::vector<OpEntry> out;
-  for (cpu::SIMDLevel level : {cpu::SIMDGeneric, cpu::SIMDSSE2, cpu::SIMDAVX2}) {
-    if (!cpu::HostSupports(level)) continue;
-    registry::ScopedMaxLevelForTesting cap(level);
-    const std::optional<OpEntry> e = registry::Global.Best();
-    if (e && e->SIMDLevel == level) out.push_back(*e);
-  }
-  return out;
+  return cpu::EntryPerLevelForTesting(registry::Global);
 }
 
 BlockState reference(Coefficients c, double d0, double d1, std::vector<double>& buf) {
