@@ -3,7 +3,6 @@
 // avx2 (AVX2 with FMA), algorithm dit, ranked as its level; rows without
 // twiddle hooks take the plain table.
 #include <cstdint>
-#include <span>
 
 #include "fft/internal/asm/amd64/avx2_codelets.h"
 #include "fft/internal/kernels/dit384.h"
@@ -12,7 +11,7 @@
 #include "fft/internal/kernels/radix4_avx2.h"
 #include "fft/internal/kernels/radix8_avx2.h"
 #include "fft/internal/kernels/radix8_ladder.h"
-#include "fft/internal/registry/registry.h"
+#include "fft/internal/kernels/registration_rows.h"
 
 namespace fft::kernels {
 
@@ -23,35 +22,6 @@ using fftypes::KernelType;
 constexpr KernelType core = fftypes::KernelTypeCore;
 constexpr KernelType dit = fftypes::KernelTypeDIT;
 
-template <typename T>
-struct Row {
-  int64_t size;
-  const char* signature;
-  KernelType kind;
-  int64_t priority;
-  fftypes::CodeletFunc<T> forward, inverse;
-  registry::TwiddleSizeFunc twiddleSize = nullptr;
-  registry::PrepareTwiddleFunc<T> prepare = nullptr;
-};
-
-template <typename T>
-void file(std::span<const Row<T>> rows) {
-  for (const Row<T>& r : rows) {
-    registry::CodeletEntry<T> e;
-    e.Size = r.size;
-    e.Forward = r.forward;
-    e.Inverse = r.inverse;
-    e.Algorithm = fftypes::KernelDIT;
-    e.SIMDLevel = fftypes::SIMDAVX2;
-    e.Signature = r.signature;
-    e.Priority = r.priority;
-    e.KernelType = r.kind;
-    e.TwiddleSize = r.twiddleSize;
-    e.PrepareTwiddle = r.prepare;
-    registry::Registry<T>().Register(e);
-  }
-}
-
 // The prepared-twiddle hooks of the radix-4 and ladder rows.
 constexpr auto r4size64 = twiddleSizeRadix4AVX2;
 constexpr auto r4prep64 = prepareTwiddleRadix4AVX2;
@@ -61,7 +31,7 @@ constexpr auto r8size = twiddleSizeRadix8;
 constexpr auto r8prep64 = prepareTwiddleRadix8Complex64;
 constexpr auto r8prep128 = prepareTwiddleRadix8Complex128;
 
-constexpr Row<float> rows64[] = {
+constexpr RegistrationRow<float> rows64[] = {
     {4, "dit4_radix4_avx2", dit, 5, amd64::ForwardAVX2Size4Radix4Complex64, amd64::InverseAVX2Size4Radix4Complex64},
     {8, "dit8_radix2_avx2", dit, 12, amd64::ForwardAVX2Size8Radix2Complex64, amd64::InverseAVX2Size8Radix2Complex64},
     {8, "dit8_radix4_avx2", dit, 10, amd64::ForwardAVX2Size8Radix4Complex64, amd64::InverseAVX2Size8Radix4Complex64},
@@ -104,7 +74,7 @@ constexpr Row<float> rows64[] = {
      r4prep64},
 };
 
-constexpr Row<double> rows128[] = {
+constexpr RegistrationRow<double> rows128[] = {
     {384, "dit384_mixed_avx2", dit, 25, forwardDIT384MixedComplex128, inverseDIT384MixedComplex128},
     // The generic 4-point codelet, filed at this level.
     {4, "dit4_radix4_avx2", dit, 5, forwardDIT4Radix4Complex128, inverseDIT4Radix4Complex128},
@@ -146,7 +116,7 @@ constexpr Row<double> rows128[] = {
 
 }  // namespace
 
-void registerAVX2DITCodelets64() { file<float>(rows64); }
-void registerAVX2DITCodelets128() { file<double>(rows128); }
+void registerAVX2DITCodelets64() { fileRows<float>(fftypes::SIMDAVX2, rows64); }
+void registerAVX2DITCodelets128() { fileRows<double>(fftypes::SIMDAVX2, rows128); }
 
 }  // namespace fft::kernels

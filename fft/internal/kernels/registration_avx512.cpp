@@ -4,14 +4,13 @@
 // rows rank among the AVX2 rows of their size; the double-precision 4-point
 // row is filed with a negative priority, so no lookup returns it.
 #include <cstdint>
-#include <span>
 
 #include "fft/internal/asm/amd64/avx512_codelets.h"
 #include "fft/internal/kernels/avx512_radix2.h"
 #include "fft/internal/kernels/init.h"
 #include "fft/internal/kernels/radix8_avx512.h"
 #include "fft/internal/kernels/radix8_ladder.h"
-#include "fft/internal/registry/registry.h"
+#include "fft/internal/kernels/registration_rows.h"
 
 namespace fft::kernels {
 
@@ -22,70 +21,41 @@ using fftypes::SIMDLevel;
 
 constexpr KernelType core = fftypes::KernelTypeCore;
 constexpr KernelType dit = fftypes::KernelTypeDIT;
-constexpr SIMDLevel rankedAsLevel = fftypes::SIMDNone;
 constexpr SIMDLevel rankedAsAVX2 = fftypes::SIMDAVX2;
-
-template <typename T>
-struct Row {
-  int64_t size;
-  const char* signature;
-  KernelType kind;
-  int64_t priority;
-  fftypes::CodeletFunc<T> forward, inverse;
-  SIMDLevel rankLevel = rankedAsLevel;
-  registry::TwiddleSizeFunc twiddleSize = nullptr;
-  registry::PrepareTwiddleFunc<T> prepare = nullptr;
-};
-
-template <typename T>
-void file(std::span<const Row<T>> rows) {
-  for (const Row<T>& r : rows) {
-    registry::CodeletEntry<T> e;
-    e.Size = r.size;
-    e.Forward = r.forward;
-    e.Inverse = r.inverse;
-    e.Algorithm = fftypes::KernelDIT;
-    e.SIMDLevel = fftypes::SIMDAVX512;
-    e.Signature = r.signature;
-    e.Priority = r.priority;
-    e.KernelType = r.kind;
-    e.RankLevel = r.rankLevel;
-    e.TwiddleSize = r.twiddleSize;
-    e.PrepareTwiddle = r.prepare;
-    registry::Registry<T>().Register(e);
-  }
-}
 
 using namespace amd64;
 
 constexpr auto ladder64 = [](int64_t size, const char* signature) {
-  return Row<float>{size,
-                    signature,
-                    dit,
-                    50,
-                    forwardRadix8AVX512Complex64,
-                    inverseRadix8AVX512Complex64,
-                    rankedAsLevel,
-                    twiddleSizeRadix8,
-                    prepareTwiddleRadix8Complex64};
+  return RegistrationRow<float>{size,
+                                signature,
+                                dit,
+                                50,
+                                forwardRadix8AVX512Complex64,
+                                inverseRadix8AVX512Complex64,
+                                twiddleSizeRadix8,
+                                prepareTwiddleRadix8Complex64};
 };
 constexpr auto ladder128 = [](int64_t size, const char* signature) {
-  return Row<double>{size,
-                     signature,
-                     dit,
-                     50,
-                     forwardRadix8AVX512Complex128,
-                     inverseRadix8AVX512Complex128,
-                     rankedAsLevel,
-                     twiddleSizeRadix8,
-                     prepareTwiddleRadix8Complex128};
+  return RegistrationRow<double>{size,
+                                 signature,
+                                 dit,
+                                 50,
+                                 forwardRadix8AVX512Complex128,
+                                 inverseRadix8AVX512Complex128,
+                                 twiddleSizeRadix8,
+                                 prepareTwiddleRadix8Complex128};
 };
 constexpr auto radix2 = [](int64_t size, const char* signature) {
-  return Row<float>{size, signature, dit, 10, forwardAVX512Radix2Complex64, inverseAVX512Radix2Complex64,
-                    rankedAsAVX2};
+  return RegistrationRow<float>{.size = size,
+                                .signature = signature,
+                                .kind = dit,
+                                .priority = 10,
+                                .forward = forwardAVX512Radix2Complex64,
+                                .inverse = inverseAVX512Radix2Complex64,
+                                .rankLevel = rankedAsAVX2};
 };
 
-constexpr Row<float> rows64[] = {
+constexpr RegistrationRow<float> rows64[] = {
     radix2(1024, "dit1024_radix2_avx512"),
     radix2(4096, "dit4096_radix2_avx512"),
     radix2(8192, "dit8192_radix2_avx512"),
@@ -110,7 +80,7 @@ constexpr Row<float> rows64[] = {
     ladder64(32768, "dit32768_radix8ladder_avx512"),
 };
 
-constexpr Row<double> rows128[] = {
+constexpr RegistrationRow<double> rows128[] = {
     {4, "dit4_radix4_avx512", core, -1, ForwardAVX512Size4Radix4Complex128, InverseAVX512Size4Radix4Complex128},
     {8, "dit8_radix8_avx512", core, 10, ForwardAVX512Size8Radix8Complex128, InverseAVX512Size8Radix8Complex128},
     {16, "dit16_radix4_avx512", dit, 30, ForwardAVX512Size16Radix4Complex128, InverseAVX512Size16Radix4Complex128},
@@ -131,7 +101,7 @@ constexpr Row<double> rows128[] = {
 
 }  // namespace
 
-void registerAVX512DITCodelets64() { file<float>(rows64); }
-void registerAVX512DITCodelets128() { file<double>(rows128); }
+void registerAVX512DITCodelets64() { fileRows<float>(fftypes::SIMDAVX512, rows64); }
+void registerAVX512DITCodelets128() { fileRows<double>(fftypes::SIMDAVX512, rows128); }
 
 }  // namespace fft::kernels
