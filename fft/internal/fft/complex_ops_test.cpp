@@ -46,12 +46,12 @@ TEST(ComplexMul, VectorKernelOrScalarPath) {
   expectProduct<double>(2, v ? 2 : 0);
   expectProduct<double>(3, v ? 3 : 0);
   {
-    const ForcedFeatures noFMA(WithoutFMA());
+    const ffttest::ScopedFeatures noFMA(WithoutFMA());
     expectProduct<float>(8, 0);
     expectProduct<double>(8, 0);
   }
   {
-    const ForcedFeatures generic(ForceGenericRecord());  // not consulted here
+    const ffttest::ScopedFeatures generic(ForceGenericRecord());  // not consulted here
     expectProduct<float>(8, v ? 8 : 0);
   }
 }
@@ -75,7 +75,7 @@ void checkOnePlusTwoI() {
 TEST(ComplexMul, OnePlusTwoITimesThreePlusFourIOnEveryPath) {
   checkOnePlusTwoI<float>();
   checkOnePlusTwoI<double>();
-  const ForcedFeatures noFMA(WithoutFMA());
+  const ffttest::ScopedFeatures noFMA(WithoutFMA());
   checkOnePlusTwoI<float>();
   checkOnePlusTwoI<double>();
 }
@@ -126,7 +126,7 @@ TEST(Scale, DoublePrecisionFallbackIsAFullComplexProduct) {
     ScaleComplex128InPlace(d, 2);
     for (const auto& x : d) EXPECT_TRUE(x.re == inf && x.im == 2) << "vector path, n " << n;
   }
-  const ForcedFeatures generic(ForceGenericRecord());
+  const ffttest::ScopedFeatures generic(ForceGenericRecord());
   V<double> two(2);
   EXPECT_FALSE(scaleComplex128SIMD(two, 2));
   EXPECT_FALSE(scaleComplex64SIMD({}, 2));
@@ -142,14 +142,14 @@ TEST(Scale, VectorPathsByFeature) {
   cpu::Features none = cpu::DetectFeatures();
   none.HasAVX2 = none.HasSSE2 = false;
   {
-    const ForcedFeatures forced(none);
+    const ffttest::ScopedFeatures forced(none);
     V<float> eight(8);
     EXPECT_FALSE(scaleComplex64SIMD(eight, 2));
     EXPECT_TRUE(scaleComplex64SIMD({}, 2));
   }
   cpu::Features sse2Only = cpu::DetectFeatures();
   sse2Only.HasAVX2 = false;
-  const ForcedFeatures forced(sse2Only);
+  const ffttest::ScopedFeatures forced(sse2Only);
   V<double> d(3, {std::numeric_limits<double>::infinity(), 1});
   EXPECT_TRUE(scaleComplex128SIMD(d, 2));
   EXPECT_EQ(d[2].im, 2);

@@ -61,7 +61,7 @@ TEST_F(Driver, ForcedFeatureRecordsReachTheScalarPaths) {
   cpu::Features noAVX2 = cpu::DetectFeatures();
   noAVX2.HasAVX2 = false;
   for (const cpu::Features& record : {WithoutFMA(), ForceGenericRecord(), noAVX2}) {
-    const ForcedFeatures forced(record);
+    const ffttest::ScopedFeatures forced(record);
     for (const std::vector<int64_t>& radices : {std::vector<int64_t>{3, 11, 4}, std::vector<int64_t>{7, 5, 4}, std::vector<int64_t>{5, 8, 2}}) {
       const int64_t n = product(radices);
       const V<float> x = ffttest::RandomSignal<float>(static_cast<size_t>(n), 9);

@@ -1,5 +1,5 @@
 // Shared pieces of the driver package's tests: package start-up, transforms
-// through the current recursive step, forced feature records, and synthetic
+// through the current recursive step, feature records to force, and synthetic
 // leaf codelets.
 #pragma once
 
@@ -48,16 +48,8 @@ std::vector<ffttest::Exact> Unscaled(const V<T>& x, bool inverse) {
   return ref;
 }
 
-// Installs a feature record for the lifetime of the object.
-class ForcedFeatures {
- public:
-  explicit ForcedFeatures(const cpu::Features& f) { cpu::SetForcedFeaturesForTesting(&f); }
-  ~ForcedFeatures() { cpu::SetForcedFeaturesForTesting(nullptr); }
-  ForcedFeatures(const ForcedFeatures&) = delete;
-  ForcedFeatures& operator=(const ForcedFeatures&) = delete;
-};
-
-// This processor's record with some features taken away (never added).
+// This processor's record with some features taken away (never added), to
+// install with ffttest::ScopedFeatures.
 inline cpu::Features WithoutFMA() {
   cpu::Features f = cpu::DetectFeatures();
   f.HasFMA = false;

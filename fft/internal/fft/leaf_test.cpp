@@ -304,13 +304,13 @@ TEST_F(LeafStep, LeafCodeletChoice) {
   EXPECT_EQ(choose(123456), nullptr);
   EXPECT_FALSE(schedulable(123456));
   {
-    const ForcedFeatures generic(ForceGenericRecord());
+    const ffttest::ScopedFeatures generic(ForceGenericRecord());
     EXPECT_EQ(choose(leafSize), nullptr);
     EXPECT_EQ(choose(avx512Row), nullptr);
     EXPECT_FALSE(schedulable(leafSize));
   }
   {
-    const ForcedFeatures noFMA(WithoutFMA());
+    const ffttest::ScopedFeatures noFMA(WithoutFMA());
     EXPECT_EQ(choose(leafSize), nullptr);
   }
   EXPECT_EQ(mixedRadixCodelet128(leafSize), nullptr) << "the rows are single precision";

@@ -35,7 +35,7 @@ TEST_F(Stage, VectorizableNeedsSixtyFourProducts) {
   for (const auto& c : cases) EXPECT_EQ(mixedRadixStageVectorizable(c.n, c.radix), c.want) << c.n << ", " << c.radix;
   cpu::Features noAVX2 = cpu::DetectFeatures();
   noAVX2.HasAVX2 = false;
-  const ForcedFeatures forced(noAVX2);
+  const ffttest::ScopedFeatures forced(noAVX2);
   EXPECT_FALSE(mixedRadixStageVectorizable(77, 7));
   EXPECT_TRUE(mixedRadixStageVectorizable(77, 11));
 }
@@ -151,7 +151,7 @@ TEST_F(Stage, ScalarPathTwiddlesInputInPlace) {
   checkScalarPath<double, 11>(1);
   EXPECT_FALSE(mixedRadixStageAsm64({}, {}, {}, 9, 3, 3, false));
   {
-    const ForcedFeatures noFMA(WithoutFMA());
+    const ffttest::ScopedFeatures noFMA(WithoutFMA());
     checkScalarPath<float, 5>(16);
     checkScalarPath<double, 7>(8);
   }
@@ -160,7 +160,7 @@ TEST_F(Stage, ScalarPathTwiddlesInputInPlace) {
 // Without FMA the stage and its multiply are scalar throughout: the
 // products are unfused everywhere.
 TEST_F(Stage, WithoutFMAEveryProductIsUnfused) {
-  const ForcedFeatures noFMA(WithoutFMA());
+  const ffttest::ScopedFeatures noFMA(WithoutFMA());
   const int64_t span = 33, n = 99;
   const V<float> in = ffttest::RandomSignal<float>(99, 5);
   const std::span<const Complex64> table = stageTwiddle64(n, 3, 1, n, false);

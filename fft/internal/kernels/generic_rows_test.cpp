@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fft/internal/cpu/cpu.h"
+#include "fft/internal/ffttest/ffttest.h"
 #include "fft/internal/kernels/init.h"
 #include "fft/internal/kernels/radix2.h"
 #include "fft/internal/kernels/radix8_ladder.h"
@@ -220,7 +221,7 @@ TEST(GenericRows, ForceGenericLookups) {
   everything.HasSSE2 = everything.HasSSE3 = everything.HasSSSE3 = everything.HasSSE41 = true;
   everything.HasAVX = everything.HasAVX2 = everything.HasFMA = everything.HasAVX512 = true;
   for (const cpu::Features* f : {&here, &everything}) {
-    cpu::SetForcedFeaturesForTesting(f);
+    const ffttest::ScopedFeatures scoped(*f);
     const cpu::Features forced = cpu::DetectFeatures();
     for (const Choice& c : choices) {
       const auto* a = registry::Registry64().Lookup(c.size, forced);
@@ -234,7 +235,6 @@ TEST(GenericRows, ForceGenericLookups) {
     }
     EXPECT_EQ(registry::Registry64().Lookup(2048 * 3, forced), nullptr);
   }
-  cpu::SetForcedFeaturesForTesting(nullptr);
 }
 
 }  // namespace

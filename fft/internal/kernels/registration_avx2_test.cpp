@@ -18,7 +18,6 @@ using fftypes::SIMDAVX2;
 class AVX2Registration : public testing::Test {
  protected:
   void SetUp() override { Init(); }
-  void TearDown() override { cpu::SetForcedFeaturesForTesting(nullptr); }
 };
 
 // The fixed-size rows of the AVX2 tables, in table order within each size.
@@ -165,8 +164,7 @@ void checkChoice(int64_t size, const char* want) {
 // Every row of the column, as far as the tables file it: the AVX2 rows of
 // the drivers and the 384-point codelets come from their own tables.
 TEST_F(AVX2Registration, LookupGivesTheAVX2Column) {
-  static const cpu::Features f = avx2Machine(true);
-  cpu::SetForcedFeaturesForTesting(&f);
+  const ffttest::ScopedFeatures forced(avx2Machine(true));
   for (const Choice& c : avx2Column) {
     if (filed<float>(c.size, c.single) != nullptr) checkChoice<float>(c.size, c.single);
     if (filed<double>(c.size, c.dbl) != nullptr) checkChoice<double>(c.size, c.dbl);
@@ -181,8 +179,7 @@ TEST_F(AVX2Registration, LookupGivesTheAVX2Column) {
 
 // AVX2 without FMA does not qualify: no AVX2 row is returned.
 TEST_F(AVX2Registration, AVX2WithoutFMAGetsNoAVX2Row) {
-  static const cpu::Features f = avx2Machine(false);
-  cpu::SetForcedFeaturesForTesting(&f);
+  const ffttest::ScopedFeatures forced(avx2Machine(false));
   for (const Choice& c : avx2Column) {
     const auto* s = registry::Registry64().Lookup(c.size, cpu::DetectFeatures());
     const auto* d = registry::Registry128().Lookup(c.size, cpu::DetectFeatures());

@@ -490,14 +490,7 @@ cpu::Features processor(bool sse3, bool avx2, bool fma, bool avx512, bool forceG
   return f;
 }
 
-class ForcedProcessor : public testing::Test {
- protected:
-  void TearDown() override { cpu::SetForcedFeaturesForTesting(nullptr); }
-  // The forcing keeps its own copy of the record.
-  static void force(const cpu::Features& f) { cpu::SetForcedFeaturesForTesting(&f); }
-};
-
-TEST_F(ForcedProcessor, LookupsFollowTheirColumn) {
+TEST(ForcedProcessor, LookupsFollowTheirColumn) {
   Init();
   struct Kind {
     cpu::Features features;
@@ -513,7 +506,7 @@ TEST_F(ForcedProcessor, LookupsFollowTheirColumn) {
   };
   for (const Kind& k : kinds) {
     SCOPED_TRACE(testing::Message() << "avx2 " << k.features.HasAVX2 << " fma " << k.features.HasFMA);
-    force(k.features);
+    const ffttest::ScopedFeatures forced(k.features);
     checkColumn(k.column);
   }
 }
