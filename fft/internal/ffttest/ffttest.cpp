@@ -109,6 +109,17 @@ std::vector<Complex<T>> RandomSignal(size_t n, uint64_t seed) {
 
 bool CanRun(fftypes::SIMDLevel level) { return registry::CPUSupports(cpu::DetectFeatures(), level); }
 
+cpu::Features FeatureRecord(bool sse3, bool avx2, bool fma, bool avx512, bool forceGeneric) {
+  cpu::Features f;
+  f.HasSSE2 = true;
+  f.HasSSE3 = f.HasSSSE3 = f.HasSSE41 = sse3;
+  f.HasAVX = f.HasAVX2 = avx2;
+  f.HasFMA = fma;
+  f.HasAVX512 = avx512;
+  f.ForceGeneric = forceGeneric;
+  return f;
+}
+
 template <typename T>
 std::vector<CodeletCase<T>> CasesFromRegistry(const registry::CodeletRegistry<T>& r) {
   std::vector<CodeletCase<T>> cases;

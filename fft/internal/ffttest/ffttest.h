@@ -39,6 +39,10 @@ constexpr double Tolerance() {
 // Whether this processor (or a forced feature record) runs `level`.
 bool CanRun(fftypes::SIMDLevel level);
 
+// A processor record with SSE2 and the features named: sse3 brings SSSE3 and
+// SSE4.1, avx2 brings AVX (its register state kept by the operating system).
+cpu::Features FeatureRecord(bool sse3, bool avx2, bool fma, bool avx512, bool forceGeneric = false);
+
 // Installs a forced processor record (cpu::SetForcedFeaturesForTesting) for
 // its lifetime and clears it at the end.
 class ScopedFeatures {

@@ -116,11 +116,7 @@ TEST(AVX2DriverRows, RowsStandInOrder) {
   rowsStand<double>(rows128);
 }
 
-cpu::Features avx2Machine() {
-  cpu::Features f;
-  f.HasSSE2 = f.HasSSE3 = f.HasSSSE3 = f.HasSSE41 = f.HasAVX = f.HasAVX2 = f.HasFMA = true;
-  return f;
-}
+cpu::Features avx2Machine() { return ffttest::FeatureRecord(true, true, true, false); }
 
 // On a processor with AVX2 and FMA (no AVX-512) the best row of each size is
 // the first AVX2 row above.

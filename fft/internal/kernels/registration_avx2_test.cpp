@@ -118,14 +118,6 @@ TEST_F(AVX2Registration, EightPointRowsStandInPriorityOrder) {
             (std::vector<std::string>{"dit8_radix8_avx2", "dit8_radix4_avx2", "dit8_radix2_avx2"}));
 }
 
-cpu::Features avx2Machine(bool fma) {
-  cpu::Features f;
-  f.HasSSE2 = f.HasSSE3 = f.HasSSSE3 = f.HasSSE41 = true;
-  f.HasAVX = f.HasAVX2 = true;
-  f.HasFMA = fma;
-  return f;
-}
-
 struct Choice {
   int64_t size;
   const char* single;
@@ -164,7 +156,7 @@ void checkChoice(int64_t size, const char* want) {
 // Every row of the column, as far as the tables file it: the AVX2 rows of
 // the drivers and the 384-point codelets come from their own tables.
 TEST_F(AVX2Registration, LookupGivesTheAVX2Column) {
-  const ffttest::ScopedFeatures forced(avx2Machine(true));
+  const ffttest::ScopedFeatures forced(ffttest::FeatureRecord(true, true, true, false));
   for (const Choice& c : avx2Column) {
     if (filed<float>(c.size, c.single) != nullptr) checkChoice<float>(c.size, c.single);
     if (filed<double>(c.size, c.dbl) != nullptr) checkChoice<double>(c.size, c.dbl);
@@ -179,7 +171,7 @@ TEST_F(AVX2Registration, LookupGivesTheAVX2Column) {
 
 // AVX2 without FMA does not qualify: no AVX2 row is returned.
 TEST_F(AVX2Registration, AVX2WithoutFMAGetsNoAVX2Row) {
-  const ffttest::ScopedFeatures forced(avx2Machine(false));
+  const ffttest::ScopedFeatures forced(ffttest::FeatureRecord(true, true, false, false));
   for (const Choice& c : avx2Column) {
     const auto* s = registry::Registry64().Lookup(c.size, cpu::DetectFeatures());
     const auto* d = registry::Registry128().Lookup(c.size, cpu::DetectFeatures());

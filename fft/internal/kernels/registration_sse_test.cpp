@@ -479,17 +479,6 @@ void checkColumn(Column col) {
   }
 }
 
-cpu::Features processor(bool sse3, bool avx2, bool fma, bool avx512, bool forceGeneric = false) {
-  cpu::Features f;
-  f.HasSSE2 = true;
-  f.HasSSE3 = f.HasSSSE3 = f.HasSSE41 = sse3;
-  f.HasAVX = f.HasAVX2 = avx2;
-  f.HasFMA = fma;
-  f.HasAVX512 = avx512;
-  f.ForceGeneric = forceGeneric;
-  return f;
-}
-
 TEST(ForcedProcessor, LookupsFollowTheirColumn) {
   Init();
   struct Kind {
@@ -497,12 +486,12 @@ TEST(ForcedProcessor, LookupsFollowTheirColumn) {
     Column column;
   };
   const Kind kinds[] = {
-      {processor(false, false, false, false), SSE2Only},
-      {processor(true, false, false, false), SSE3},
-      {processor(true, true, false, false), SSE3},  // AVX2 without FMA gets the SSE3 rows
-      {processor(true, true, true, false), AVX2FMA},
-      {processor(true, true, true, true), AVX512},
-      {processor(true, true, true, true, true), ForceGeneric},
+      {ffttest::FeatureRecord(false, false, false, false), SSE2Only},
+      {ffttest::FeatureRecord(true, false, false, false), SSE3},
+      {ffttest::FeatureRecord(true, true, false, false), SSE3},  // AVX2 without FMA gets the SSE3 rows
+      {ffttest::FeatureRecord(true, true, true, false), AVX2FMA},
+      {ffttest::FeatureRecord(true, true, true, true), AVX512},
+      {ffttest::FeatureRecord(true, true, true, true, true), ForceGeneric},
   };
   for (const Kind& k : kinds) {
     SCOPED_TRACE(testing::Message() << "avx2 " << k.features.HasAVX2 << " fma " << k.features.HasFMA);

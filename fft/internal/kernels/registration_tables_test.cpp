@@ -368,34 +368,23 @@ TEST(RegistrationTables, RegistriesHoldTheTablesRowForRow) {
   checkRegistry<double>(rows128(), 101);
 }
 
-// The processors of the resulting-choices table, as feature records.
-cpu::Features machine(bool sse3, bool avx2, bool fma, bool avx512) {
-  cpu::Features f;
-  f.HasSSE2 = true;
-  f.HasSSE3 = f.HasSSSE3 = f.HasSSE41 = sse3;
-  f.HasAVX = f.HasAVX2 = avx2;
-  f.HasFMA = fma;
-  f.HasAVX512 = avx512;
-  return f;
-}
+using ffttest::FeatureRecord;
 
 enum Column { SSE2Only, SSE3NoAVX2, AVX2FMA, AVX512, ForceGeneric, Columns };
 
+// The processors of the resulting-choices table, as feature records.
 cpu::Features record(Column c) {
   switch (c) {
     case SSE2Only:
-      return machine(false, false, false, false);
+      return FeatureRecord(false, false, false, false);
     case SSE3NoAVX2:
-      return machine(true, false, false, false);
+      return FeatureRecord(true, false, false, false);
     case AVX2FMA:
-      return machine(true, true, true, false);
+      return FeatureRecord(true, true, true, false);
     case AVX512:
-      return machine(true, true, true, true);
-    default: {
-      cpu::Features f = machine(true, true, true, true);
-      f.ForceGeneric = true;
-      return f;
-    }
+      return FeatureRecord(true, true, true, true);
+    default:
+      return FeatureRecord(true, true, true, true, true);
   }
 }
 
@@ -528,7 +517,7 @@ TEST(RegistrationTables, LookupsPickTheTablesChoices) {
     checkColumn<double>(choices128, static_cast<Column>(c), f, names[c]);
   }
   // AVX2 without FMA gets what a processor with SSE3 but no AVX2 gets.
-  const cpu::Features noFMA = machine(true, true, false, false);
+  const cpu::Features noFMA = FeatureRecord(true, true, false, false);
   checkColumn<float>(choices64, SSE3NoAVX2, noFMA, "AVX2 without FMA");
   checkColumn<double>(choices128, SSE3NoAVX2, noFMA, "AVX2 without FMA");
 }
