@@ -1,6 +1,7 @@
 #include "fft/internal/ffttest/ffttest.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <cmath>
 #include <cstring>
@@ -108,6 +109,25 @@ std::vector<Complex<T>> RandomSignal(size_t n, uint64_t seed) {
 }
 
 bool CanRun(fftypes::SIMDLevel level) { return registry::CPUSupports(cpu::DetectFeatures(), level); }
+
+namespace {
+
+void* callBody(void* body) {
+  (*static_cast<std::function<void()>*>(body))();
+  return nullptr;
+}
+
+}  // namespace
+
+void RunOnStack(size_t stackBytes, std::function<void()> body) {
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_attr_init(&attr), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, stackBytes), 0);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(&thread, &attr, callBody, &body), 0);
+  ASSERT_EQ(pthread_join(thread, nullptr), 0);
+  pthread_attr_destroy(&attr);
+}
 
 cpu::Features FeatureRecord(bool sse3, bool avx2, bool fma, bool avx512, bool forceGeneric) {
   cpu::Features f;

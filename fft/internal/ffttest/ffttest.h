@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -109,6 +110,10 @@ std::vector<Complex<T>> Run(const CodeletCase<T>& c, bool inverse, std::span<con
 // level. A forward-only case checks the forward alone.
 template <typename T>
 void CheckContract(const CodeletCase<T>& c);
+
+// Calls body on a new thread whose stack is `stackBytes` and waits for it to
+// end; a thread that cannot be started fails the test fatally.
+void RunOnStack(size_t stackBytes, std::function<void()> body);
 
 // Raw-bit equality of two spans, for results that must match exactly.
 template <typename T>

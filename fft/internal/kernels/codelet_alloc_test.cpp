@@ -3,7 +3,6 @@
 // radix-4 and ladder codelets and the 384-point transform, run on a thread
 // with a 256 KiB stack; once warm, no call allocates.
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <vector>
 
@@ -54,21 +53,6 @@ bool runAll(std::vector<Prepared<T>>& all) {
   return ok;
 }
 
-struct ThreadRun {
-  std::vector<Prepared<float>>* single;
-  std::vector<Prepared<double>>* dbl;
-  bool ok = false;
-  long allocations = -1;
-};
-
-void* body(void* arg) {
-  auto* r = static_cast<ThreadRun*>(arg);
-  const long before = alloccount::Count();
-  r->ok = runAll(*r->single) && runAll(*r->dbl);
-  r->allocations = alloccount::Count() - before;
-  return nullptr;
-}
-
 TEST(CodeletResources, SmallStackAndNoAllocationOnceWarm) {
   Init();
   auto single = prepare<float>();
@@ -78,16 +62,15 @@ TEST(CodeletResources, SmallStackAndNoAllocationOnceWarm) {
   ASSERT_TRUE(runAll(single));
   ASSERT_TRUE(runAll(dbl));
 
-  ThreadRun r{&single, &dbl};
-  pthread_attr_t attr;
-  ASSERT_EQ(pthread_attr_init(&attr), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attr, 256 * 1024), 0);
-  pthread_t thread;
-  ASSERT_EQ(pthread_create(&thread, &attr, body, &r), 0);
-  ASSERT_EQ(pthread_join(thread, nullptr), 0);
-  pthread_attr_destroy(&attr);
-  EXPECT_TRUE(r.ok);
-  EXPECT_EQ(r.allocations, 0);
+  bool ok = false;
+  long allocations = -1;
+  ASSERT_NO_FATAL_FAILURE(ffttest::RunOnStack(256 * 1024, [&] {
+    const long before = alloccount::Count();
+    ok = runAll(single) && runAll(dbl);
+    allocations = alloccount::Count() - before;
+  }));
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace

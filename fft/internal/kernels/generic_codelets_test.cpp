@@ -1,7 +1,6 @@
 #include "fft/internal/kernels/generic_codelets.h"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <cmath>
 #include <cstring>
@@ -847,26 +846,19 @@ struct Buffers {
   Vec<double> src128, dst128, scratch128, tw128;
 };
 
-struct StackRun {
-  std::vector<Buffers>* buffers;
-  long allocations = -1;
+// Every codelet on its buffers; the calls that declined.
+int runAll(std::vector<Buffers>& buffers) {
   int declined = 0;
-};
-
-void* runAll(void* arg) {
-  auto* run = static_cast<StackRun*>(arg);
-  const long before = alloccount::Count();
   for (size_t i = 0; i < std::size(codelets); ++i) {
     const Codelet& s = codelets[i];
-    Buffers& b = (*run->buffers)[i];
-    for (auto f : {s.forward64, s.inverse64}) run->declined += !f(b.dst64, b.src64, b.tw64, b.scratch64);
-    for (auto f : {s.forward128, s.inverse128}) run->declined += !f(b.dst128, b.src128, b.tw128, b.scratch128);
+    Buffers& b = buffers[i];
+    for (auto f : {s.forward64, s.inverse64}) declined += !f(b.dst64, b.src64, b.tw64, b.scratch64);
+    for (auto f : {s.forward128, s.inverse128}) declined += !f(b.dst128, b.src128, b.tw128, b.scratch128);
     // In place too: the work buffer is then scratch.
-    for (auto f : {s.forward64, s.inverse64}) run->declined += !f(b.dst64, b.dst64, b.tw64, b.scratch64);
-    for (auto f : {s.forward128, s.inverse128}) run->declined += !f(b.dst128, b.dst128, b.tw128, b.scratch128);
+    for (auto f : {s.forward64, s.inverse64}) declined += !f(b.dst64, b.dst64, b.tw64, b.scratch64);
+    for (auto f : {s.forward128, s.inverse128}) declined += !f(b.dst128, b.dst128, b.tw128, b.scratch128);
   }
-  run->allocations = alloccount::Count() - before;
-  return nullptr;
+  return declined;
 }
 
 TEST_F(GenericCodeletFacts, RunOnA256KiBStackWithoutAllocating) {
@@ -877,16 +869,15 @@ TEST_F(GenericCodeletFacts, RunOnA256KiBStackWithoutAllocating) {
                        math::ComputeTwiddleFactors<float>(n), ffttest::RandomSignal<double>(s.n, 1), Vec<double>(s.n),
                        Vec<double>(s.n), math::ComputeTwiddleFactors<double>(n)});
   }
-  StackRun run{&buffers};
-  pthread_attr_t attr;
-  ASSERT_EQ(pthread_attr_init(&attr), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attr, 256 * 1024), 0);
-  pthread_t thread;
-  ASSERT_EQ(pthread_create(&thread, &attr, runAll, &run), 0);
-  ASSERT_EQ(pthread_join(thread, nullptr), 0);
-  pthread_attr_destroy(&attr);
-  EXPECT_EQ(run.declined, 0);
-  EXPECT_EQ(run.allocations, 0);
+  int declined = 0;
+  long allocations = -1;
+  ASSERT_NO_FATAL_FAILURE(ffttest::RunOnStack(256 * 1024, [&] {
+    const long before = alloccount::Count();
+    declined = runAll(buffers);
+    allocations = alloccount::Count() - before;
+  }));
+  EXPECT_EQ(declined, 0);
+  EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace

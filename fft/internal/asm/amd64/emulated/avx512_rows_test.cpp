@@ -3,7 +3,6 @@
 // intrinsics, on any processor) and as filed (on AVX-512 hardware only).
 // Then the wrappers' own refusals in front of the radix-2 and ladder drivers.
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <cstring>
 #include <vector>
@@ -170,13 +169,13 @@ INSTANTIATE_TEST_SUITE_P(Registry128, AVX512Row128, testing::ValuesIn(avx512Rows
 // filed, both directions, out of place and in place, on a thread with a
 // 256 KiB stack: once warm, no call allocates.
 template <typename T>
-struct Run {
+struct RowRun {
   CodeletFunc<T> f;
   std::vector<Complex<T>> src, dst, scratch, twiddle;
 };
 
 template <typename T>
-void addRuns(std::vector<Run<T>>& runs) {
+void addRuns(std::vector<RowRun<T>>& runs) {
   for (const RowCase<T>& c : avx512Rows<T>()) {
     for (bool filed : {false, true}) {
       if (filed && !ffttest::CanRun(fftypes::SIMDAVX512)) continue;
@@ -191,45 +190,31 @@ void addRuns(std::vector<Run<T>>& runs) {
 }
 
 template <typename T>
-bool runAll(std::vector<Run<T>>& runs) {
+bool runAll(std::vector<RowRun<T>>& runs) {
   bool ok = true;
-  for (Run<T>& r : runs) {
+  for (RowRun<T>& r : runs) {
     ok = r.f(r.dst, r.src, r.twiddle, r.scratch) && ok;
     ok = r.f(r.src, r.src, r.twiddle, r.scratch) && ok;
   }
   return ok;
 }
 
-struct Runs {
-  std::vector<Run<float>> single;
-  std::vector<Run<double>> dbl;
+TEST(AVX512Resources, SmallStackAndNoAllocationOnceWarm) {
+  std::vector<RowRun<float>> single;
+  std::vector<RowRun<double>> dbl;
+  addRuns(single);
+  addRuns(dbl);
+  // Warm: the ladders build each size's group indices on their first call.
+  ASSERT_TRUE(runAll(single) && runAll(dbl));
   bool ok = false;
   long allocations = -1;
-};
-
-void* runOnThread(void* arg) {
-  auto* r = static_cast<Runs*>(arg);
-  const long before = alloccount::Count();
-  r->ok = runAll(r->single) && runAll(r->dbl);
-  r->allocations = alloccount::Count() - before;
-  return nullptr;
-}
-
-TEST(AVX512Resources, SmallStackAndNoAllocationOnceWarm) {
-  Runs runs;
-  addRuns(runs.single);
-  addRuns(runs.dbl);
-  // Warm: the ladders build each size's group indices on their first call.
-  ASSERT_TRUE(runAll(runs.single) && runAll(runs.dbl));
-  pthread_attr_t attr;
-  ASSERT_EQ(pthread_attr_init(&attr), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attr, 256 * 1024), 0);
-  pthread_t thread;
-  ASSERT_EQ(pthread_create(&thread, &attr, runOnThread, &runs), 0);
-  ASSERT_EQ(pthread_join(thread, nullptr), 0);
-  pthread_attr_destroy(&attr);
-  EXPECT_TRUE(runs.ok);
-  EXPECT_EQ(runs.allocations, 0);
+  ASSERT_NO_FATAL_FAILURE(ffttest::RunOnStack(256 * 1024, [&] {
+    const long before = alloccount::Count();
+    ok = runAll(single) && runAll(dbl);
+    allocations = alloccount::Count() - before;
+  }));
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(allocations, 0);
 }
 
 // A driver that only counts its calls.
