@@ -27,16 +27,7 @@ AVX2_INLINE bool size8Radix2(std::span<Complex128> dst, std::span<const Complex1
   // span 8
   const __m128d t[4] = {o[0], twiddleMul<Inverse>(o[1], w1), twiddleMul<Inverse>(o[2], w2),
                         twiddleMul<Inverse>(o[3], w3)};
-#pragma GCC unroll 4
-  for (int k = 0; k < 4; ++k) {
-    __m128d lo = add(e[k], t[k]), hi = sub(e[k], t[k]);
-    if constexpr (Inverse) {
-      lo = scale(lo, eighth64);
-      hi = scale(hi, eighth64);
-    }
-    store1(dst.data() + k, lo);
-    store1(dst.data() + k + 4, hi);
-  }
+  joinHalves8<Inverse>(dst.data(), e, t);
   return true;
 }
 

@@ -27,16 +27,7 @@ AVX2_INLINE bool size8Radix8(std::span<Complex128> dst, std::span<const Complex1
   const __m128d o[4] = {add(a[1], a[3]), add(b[1], r13), sub(a[1], a[3]), sub(b[1], r13)};
   const __m128d t[4] = {o[0], twiddleMul<Inverse>(o[1], load1(w + 1)), twiddleMul<Inverse>(o[2], load1(w + 2)),
                         twiddleMul<Inverse>(o[3], load1(w + 3))};
-#pragma GCC unroll 4
-  for (int k = 0; k < 4; ++k) {
-    __m128d lo = add(e[k], t[k]), hi = sub(e[k], t[k]);
-    if constexpr (Inverse) {
-      lo = scale(lo, eighth64);
-      hi = scale(hi, eighth64);
-    }
-    store1(dst.data() + k, lo);
-    store1(dst.data() + k + 4, hi);
-  }
+  joinHalves8<Inverse>(dst.data(), e, t);
   return true;
 }
 

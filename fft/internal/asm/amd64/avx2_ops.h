@@ -233,6 +233,26 @@ AVX2_INLINE void butterfly(V& a, V& b, V w) {
   }
 }
 
+// The last span of an 8-point transform, one element per vector in either
+// precision: out(k) = e(k) + t(k), out(k + 4) = e(k) - t(k) for k < 4, where
+// t is the odd half already multiplied by its twiddles; the inverse times 1/8.
+template <typename T>
+inline constexpr T eighthOf = sizeof(T) == 4 ? T(eighth32) : T(eighth64);
+
+template <bool Inverse, typename T, typename V>
+AVX2_INLINE void joinHalves8(Complex<T>* out, const V (&e)[4], const V (&t)[4]) {
+#pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) {
+    V lo = add(e[k], t[k]), hi = sub(e[k], t[k]);
+    if constexpr (Inverse) {
+      lo = scale(lo, eighthOf<T>);
+      hi = scale(hi, eighthOf<T>);
+    }
+    storeOne(out + k, lo);
+    storeOne(out + k + 4, hi);
+  }
+}
+
 // i with its `bits` low bits reversed.
 constexpr int reverseBits(int i, int bits) {
   int r = 0;

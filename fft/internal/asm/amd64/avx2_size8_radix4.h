@@ -5,9 +5,6 @@
 
 namespace fft::amd64::avx2 {
 
-template <typename T>
-inline constexpr T eighthOf = sizeof(T) == 4 ? T(eighth32) : T(eighth64);
-
 // Two 4-point butterflies (evens, odds), then X(k), X(k+4) = E(k) +- w(k) O(k):
 // no product for k = 0, fused products by w1 and w3, an unfused one by w2. The
 // results go to the work buffer (inverse: times 1/8 first). One element per
@@ -30,16 +27,7 @@ AVX2_INLINE bool size8Radix4(std::span<Complex<T>> dst, std::span<const Complex<
     w3 = conj(w3);
   }
   const V t[4] = {o[0], mul(o[1], w1), mulUnfused(o[2], w2), mul(o[3], w3)};
-#pragma GCC unroll 4
-  for (int k = 0; k < 4; ++k) {
-    V lo = add(e[k], t[k]), hi = sub(e[k], t[k]);
-    if constexpr (Inverse) {
-      lo = scale(lo, eighthOf<T>);
-      hi = scale(hi, eighthOf<T>);
-    }
-    storeOne(work + k, lo);
-    storeOne(work + k + 4, hi);
-  }
+  joinHalves8<Inverse>(work, e, t);
   if (work != dst.data()) {
 #pragma GCC unroll 8
     for (int k = 0; k < 8; ++k) storeOne(dst.data() + k, loadOne(work + k));
