@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fft/internal/ffttest/ffttest.h"
+#include "fft/internal/ffttest/scalar_ops.h"
 #include "fft/internal/math/math.h"
 
 namespace fft::amd64 {
@@ -24,26 +25,14 @@ using fftypes::Complex;
 template <typename T>
 using C = Complex<T>;
 
-template <typename T>
-C<T> add(C<T> a, C<T> b) {
-  return {a.re + b.re, a.im + b.im};
-}
-template <typename T>
-C<T> sub(C<T> a, C<T> b) {
-  return {a.re - b.re, a.im - b.im};
-}
+using ffttest::add;
+using ffttest::rot;
+using ffttest::scale;
+using ffttest::sub;
+
 template <typename T>
 C<T> conj(C<T> w) {
   return {w.re, -w.im};
-}
-template <typename T>
-C<T> scale(C<T> a, T s) {
-  return {a.re * s, a.im * s};
-}
-// -i a forward, +i a inverse.
-template <typename T>
-C<T> rot(C<T> a, bool inverse) {
-  return inverse ? C<T>{-a.im, a.re} : C<T>{a.im, -a.re};
 }
 template <typename T>
 C<T> fusedMul(C<T> d, C<T> w) {

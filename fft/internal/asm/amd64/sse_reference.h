@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "fft/internal/ffttest/scalar_ops.h"
 #include "fft/internal/fftypes/fftypes.h"
 #include "fft/internal/math/math.h"
 
@@ -22,18 +23,10 @@ using Vec = std::vector<Complex<T>>;
 // (the two differ only in the sign of a zero).
 enum class Negate { Mask, Subtract };
 
-template <typename T>
-Complex<T> add(Complex<T> a, Complex<T> b) {
-  return {a.re + b.re, a.im + b.im};
-}
-template <typename T>
-Complex<T> sub(Complex<T> a, Complex<T> b) {
-  return {a.re - b.re, a.im - b.im};
-}
-template <typename T>
-Complex<T> scale(Complex<T> v, T f) {
-  return {v.re * f, v.im * f};
-}
+using ffttest::add;
+using ffttest::scale;
+using ffttest::sub;
+
 template <typename T>
 T negate(T x, Negate how) {
   return how == Negate::Mask ? -x : T(0) - x;

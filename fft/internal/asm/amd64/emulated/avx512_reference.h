@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "fft/internal/ffttest/scalar_ops.h"
 #include "fft/internal/fftypes/fftypes.h"
 
 namespace fft::amd64::emulated::reference {
@@ -20,26 +21,14 @@ using fftypes::Complex;
 template <typename T>
 using Vec = std::vector<Complex<T>>;
 
-template <typename T>
-Complex<T> add(Complex<T> a, Complex<T> b) {
-  return {a.re + b.re, a.im + b.im};
-}
-template <typename T>
-Complex<T> sub(Complex<T> a, Complex<T> b) {
-  return {a.re - b.re, a.im - b.im};
-}
+using ffttest::add;
+using ffttest::rot;
+using ffttest::scale;
+using ffttest::sub;
+
 template <typename T>
 Complex<T> neg(Complex<T> a) {
   return {-a.re, -a.im};
-}
-template <typename T>
-Complex<T> scale(Complex<T> a, T f) {
-  return {a.re * f, a.im * f};
-}
-// -i v forward, +i v inverse.
-template <typename T>
-Complex<T> rot(Complex<T> v, bool inverse) {
-  return inverse ? Complex<T>{-v.im, v.re} : Complex<T>{v.im, -v.re};
 }
 // a w forward, a conj(w) inverse: the second product of each part rounded,
 // the rest fused.
