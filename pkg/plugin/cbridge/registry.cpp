@@ -1,5 +1,6 @@
 #include "pkg/plugin/cbridge/registry.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -11,68 +12,95 @@ namespace plugin::cbridge {
 
 namespace {
 
-using Table = std::vector<componentWrapper*>;
+// A cache line is the unit two cores fight over.
+constexpr size_t kCacheLine = 64;
 
-// A reader counts itself in `readers` for the few instructions it uses a
-// table; a writer frees replaced tables only once it has seen no reader after
-// publishing, so a reader never touches a freed table.
-struct InstanceTable {
-  std::mutex mu;  // componentsMu
-  uintptr_t nextID = 1;
-  std::atomic<const Table*> current{nullptr};
-  std::atomic<int64_t> readers{0};
-  std::vector<std::unique_ptr<const Table>> retired;
-  // The published table. Entries still filed when the module unloads belong
-  // to instances the host never released; they are not torn down then.
-  std::unique_ptr<const Table> owned;
+// Slots indexed by ID, in whole cache lines of their own: a lookup must not
+// read a line that something else writes. A slot changes in place, one
+// atomic word; the table itself is replaced only to grow.
+struct alignas(kCacheLine) slotLine {
+  static constexpr size_t kSlots = kCacheLine / sizeof(std::atomic<componentWrapper*>);
+  std::atomic<componentWrapper*> slots[kSlots];
 };
 
-InstanceTable& instances() {
-  static InstanceTable t;
-  return t;
-}
+struct alignas(kCacheLine) Table {
+  explicit Table(size_t lines) : size(lines * slotLine::kSlots), lines(lines) {}
+  std::atomic<componentWrapper*>& slot(size_t id) { return lines[id / slotLine::kSlots].slots[id % slotLine::kSlots]; }
+  const std::atomic<componentWrapper*>& slot(size_t id) const {
+    return lines[id / slotLine::kSlots].slots[id % slotLine::kSlots];
+  }
+  const size_t size;
+  std::vector<slotLine> lines;
+};
+
+// Lookups run on every audio thread at once and write nothing, so a lookup
+// cannot tell a writer that it still reads a replaced table: replaced tables
+// are kept until the module unloads. Each growth at least doubles the size,
+// so together they hold fewer slots than the current table.
+struct InstanceTable {
+  // Alone on its cache line: the writers' fields below change while lookups
+  // read this one.
+  alignas(kCacheLine) std::atomic<Table*> current{nullptr};
+  alignas(kCacheLine) std::mutex mu;  // componentsMu
+  uintptr_t nextID = 1;
+  // Every table published, the current one last. Entries still filed when
+  // the module unloads belong to instances the host never released; they
+  // are not torn down then.
+  std::vector<std::unique_ptr<Table>> tables;
+};
+
+constinit InstanceTable instances;
+
+constexpr size_t kFirstTableLines = 2;
 
 // Caller holds `mu`.
 void storeComponent(InstanceTable& t, uintptr_t id, componentWrapper* w) {
-  const Table* old = t.current.load(std::memory_order_relaxed);
-  auto next = std::make_unique<Table>(old != nullptr ? *old : Table());
-  if (next->size() < id + 1) next->resize(id + 1, nullptr);
-  (*next)[id] = w;
-  t.current.store(next.get(), std::memory_order_seq_cst);
-  if (t.owned) t.retired.push_back(std::move(t.owned));
-  t.owned = std::move(next);
-  if (t.readers.load(std::memory_order_seq_cst) == 0) t.retired.clear();
+  Table* cur = t.current.load(std::memory_order_relaxed);
+  const size_t have = cur != nullptr ? cur->size : 0;
+  if (id < have) {
+    cur->slot(id).store(w, std::memory_order_release);
+    return;
+  }
+  size_t lines = std::max(kFirstTableLines, 2 * (have / slotLine::kSlots));
+  while (lines * slotLine::kSlots <= id) lines *= 2;
+  t.tables.reserve(t.tables.size() + 1);
+  auto next = std::make_unique<Table>(lines);
+  for (size_t i = 0; i < have; ++i) {
+    next->slot(i).store(cur->slot(i).load(std::memory_order_relaxed), std::memory_order_relaxed);
+  }
+  next->slot(id).store(w, std::memory_order_relaxed);
+  t.tables.push_back(std::move(next));
+  t.current.store(t.tables.back().get(), std::memory_order_release);
 }
 
 }  // namespace
 
 uintptr_t registerComponent(std::unique_ptr<componentWrapper> wrapper) {
-  InstanceTable& t = instances();
+  InstanceTable& t = instances;
   std::lock_guard lock(t.mu);
-  const uintptr_t id = t.nextID++;
+  const uintptr_t id = t.nextID;
   wrapper->id = id;
-  storeComponent(t, id, wrapper.release());
+  storeComponent(t, id, wrapper.get());
+  wrapper.release();
+  ++t.nextID;
   return id;
 }
 
 std::unique_ptr<componentWrapper> unregisterComponent(uintptr_t id) {
-  InstanceTable& t = instances();
+  InstanceTable& t = instances;
   std::lock_guard lock(t.mu);
   const Table* cur = t.current.load(std::memory_order_relaxed);
-  if (cur == nullptr || id == 0 || id >= cur->size() || (*cur)[id] == nullptr) return nullptr;
-  std::unique_ptr<componentWrapper> w((*cur)[id]);
+  if (cur == nullptr || id == 0 || id >= cur->size) return nullptr;
+  componentWrapper* w = cur->slot(id).load(std::memory_order_relaxed);
+  if (w == nullptr) return nullptr;
   storeComponent(t, id, nullptr);
-  return w;
+  return std::unique_ptr<componentWrapper>(w);
 }
 
 componentWrapper* getWrapper(uintptr_t id) noexcept {
-  if (id == 0) return nullptr;
-  InstanceTable& t = instances();
-  t.readers.fetch_add(1, std::memory_order_seq_cst);
-  const Table* cur = t.current.load(std::memory_order_seq_cst);
-  componentWrapper* w = cur != nullptr && id < cur->size() ? (*cur)[id] : nullptr;
-  t.readers.fetch_sub(1, std::memory_order_release);
-  return w;
+  const Table* cur = instances.current.load(std::memory_order_acquire);
+  if (cur == nullptr || id >= cur->size) return nullptr;
+  return cur->slot(id).load(std::memory_order_acquire);
 }
 
 componentImpl* getComponent(uintptr_t id) noexcept {

@@ -1,6 +1,9 @@
 // The instance registry: every live effect instance under a numeric ID (from
-// 1, never reused). Writers copy the table and republish it under one mutex;
-// lookups are one atomic load and an indexed read, safe on the audio thread.
+// 1, never reused). Writers file and remove entries under one mutex, each one
+// atomic store into the entry's slot; the table is copied only to grow.
+// Lookups are one atomic load, a bounds check and an indexed read and write
+// nothing, so any number of audio threads look up at once without slowing
+// each other.
 #pragma once
 
 #include <cstdint>
