@@ -84,8 +84,16 @@ tresult factory_createInstance(void*, vst3::FIDString cid, vst3::FIDString iid, 
   if (obj == nullptr) return kInvalidArgument;
   *obj = nullptr;
   if (cid == nullptr || iid == nullptr) return kInvalidArgument;
-  auto* component = static_cast<Component*>(BridgeCreateInstance(cid));
+  // The record comes before the instance, so running out of memory never
+  // leaves an instance to drop.
+  Component* component = createComponent(0);
   if (component == nullptr) return kNoInterface;
+  const uintptr_t id = BridgeCreateInstance(cid);
+  if (id == 0) {
+    component->lpVtbl->release(component);
+    return kNoInterface;
+  }
+  bindComponent(component, id);
   const tresult r = component->lpVtbl->queryInterface(component, iid, obj);
   component->lpVtbl->release(component);
   if (r != kResultOk) {

@@ -237,3 +237,8 @@ extern "C" bridge::Component* createComponent(uintptr_t componentID) {
   c->refCount.store(1);
   return c;
 }
+
+void bridge::bindComponent(Component* c, uintptr_t componentID) {
+  c->bridgeComponent = componentID;
+  c->programs.componentID = componentID;
+}

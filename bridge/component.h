@@ -42,6 +42,13 @@ struct Component {
 }  // namespace bridge
 
 extern "C" {
-// A new object with one reference for the registry ID, or null when out of memory.
+// A new object with one reference for the registry ID, or null when out of
+// memory. ID 0 names no instance: every method takes its failure path, and
+// the last release only frees the record.
 bridge::Component* createComponent(uintptr_t componentID);
 }
+
+namespace bridge {
+// Points a record made for ID 0 at the instance filed under `componentID`.
+void bindComponent(Component* c, uintptr_t componentID);
+}  // namespace bridge

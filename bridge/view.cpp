@@ -146,6 +146,9 @@ constexpr vst3::ITimerHandlerVtbl timer_vtable = {timer_query, timer_add_ref, ti
 
 }  // namespace
 
+// Handed to the instance side with every view.
+constexpr PlugViewCalls viewCalls = {requestPlugViewResize, startPlugViewTimer, stopPlugViewTimer};
+
 }  // namespace bridge
 
 extern "C" {
@@ -155,7 +158,7 @@ bridge::PlugView* createPlugView(vst3::IEditController* owner, uintptr_t compone
   void* mem = std::calloc(1, sizeof(PlugView));
   if (mem == nullptr) return nullptr;
   auto* v = new (mem) PlugView{};
-  v->bridgeView = BridgeEditControllerCreateView(componentID, v, &v->scalable);
+  v->bridgeView = BridgeEditControllerCreateView(componentID, v, &v->scalable, &viewCalls);
   if (v->bridgeView == 0) {
     v->~PlugView();
     std::free(v);

@@ -41,8 +41,8 @@ extern "C" {
 // The view for `owner`'s instance, or null when the instance has no editor.
 bridge::PlugView* createPlugView(vst3::IEditController* owner, uintptr_t componentID);
 
-// Called by the editor bridge: ask the host frame for a new size; start and
-// stop a run-loop timer whose ticks reach BridgePlugViewTimerTick(id).
+// The editor bridge's PlugViewCalls: ask the host frame for a new size; start
+// and stop a run-loop timer whose ticks reach BridgePlugViewTimerTick(id).
 vst3::tresult requestPlugViewResize(void* view, vst3::ViewRect* rect);
 void* startPlugViewTimer(void* view, uintptr_t id, vst3::TimerInterval milliseconds);
 void stopPlugViewTimer(void* timer);

@@ -293,7 +293,7 @@ TEST_F(Bundle, ParameterChangesApplyAtTheirSampleOffsets) {
   std::vector<float> in(64, 0.5f), outL(64, 9), outR(64, 9);
   float* ins[2] = {in.data(), in.data()};
   float* outs[2] = {outL.data(), outR.data()};
-  vst3host::ParameterChanges changes;
+  vst3::vst3test::ParameterChanges changes;
   changes.Add(0, 32, inst->PlainToNormalized(0, 0));      // harmonic 1 off from sample 32
   changes.Add(24, 48, inst->PlainToNormalized(24, -30));  // volume -30 dB from sample 48 (still silent)
   ASSERT_EQ(inst->Process(ins, outs, 64, &changes), kResultOk);
@@ -314,7 +314,7 @@ TEST_F(Bundle, SecondHarmonicIsTwoXSquaredMinusOneBitForBit) {
   std::vector<float> outL(480), outR(480);
   float* ins[2] = {const_cast<float*>(in.data()), const_cast<float*>(in.data())};
   float* outs[2] = {outL.data(), outR.data()};
-  vst3host::ParameterChanges changes;
+  vst3::vst3test::ParameterChanges changes;
   changes.Add(0, 0, inst->PlainToNormalized(0, 0));  // harmonic 1 off
   changes.Add(1, 0, inst->PlainToNormalized(1, 1));  // harmonic 2 at 0 dB
   ASSERT_EQ(inst->Process(ins, outs, 480, &changes), kResultOk);
@@ -346,7 +346,7 @@ TEST_F(Bundle, StateMovesBetweenInstances) {
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(*again, *state);
     // The controller's state is the component's.
-    vst3host::MemoryStream cs;
+    vst3::vst3test::MemoryStream cs;
     ASSERT_EQ(eb->vtbl->getState(eb, cs.stream()), kResultOk);
     EXPECT_EQ(cs.data, *state);
     EXPECT_EQ(b->component()->vtbl->setState(b->component(), nullptr), kResultFalse);
@@ -441,7 +441,7 @@ TEST_F(Bundle, ProgramListOfTheEditionsWithPrograms) {
 }
 
 TEST_F(Bundle, ComponentHandlerIsHeldOnceAndReleasedWithTheInstance) {
-  vst3host::ComponentHandler handler;
+  vst3::vst3test::ComponentHandler handler;
   {
     auto inst = create(kEditions[0]);
     ASSERT_NE(inst, nullptr);

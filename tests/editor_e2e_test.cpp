@@ -129,9 +129,9 @@ class EditorE2E : public xt::XvfbTest {
 
   static inline vst3host::Module* module_ = nullptr;
   uint32_t parent = 0;
-  vst3host::RunLoop loop;
-  vst3host::PlugFrame frame;
-  vst3host::ComponentHandler handler;
+  vst3::vst3test::RunLoop loop;
+  vst3::vst3test::PlugFrame frame;
+  vst3::vst3test::ComponentHandler handler;
   std::unique_ptr<vst3host::Instance> inst;
   vst3::IPlugView* view = nullptr;
   tessaran::waveshaperClass edition = 0;

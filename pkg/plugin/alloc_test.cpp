@@ -5,8 +5,7 @@
 #include "pkg/alloccount/alloccount.h"
 #include "pkg/plugin/component.h"
 #include "pkg/plugin/fixture_test.h"
-#include "pkg/vst3/vst3test/fake_host.h"
-#include "plugins/distortion/tessaran/program_processor.h"
+#include "pkg/vst3/vst3test/host_objects.h"
 
 namespace plugin {
 namespace {
@@ -24,13 +23,12 @@ TEST(ComponentAllocation, ProcessWithChangesEventsAndProgramsAllocatesNothing) {
   ASSERT_FALSE(c->SetProcessing(true));
 
   HostAudio in({2}, 512), out({2}, 512);
-  vst3test::FakeChanges changes;
-  changes.queues.reserve(4);
-  changes.Add(0, {{0, 0.1}, {100, 0.2}, {300, 0.3}});
-  changes.Add(1, {{100, 0.7}});
-  changes.Add(24, {{511, 0.9}});
-  changes.Add(fixture::kProgramID, {{200, 0.5}});
-  vst3test::FakeEventList events;
+  vst3::vst3test::ParameterChanges changes;
+  changes.AddQueue(0, {{0, 0.1}, {100, 0.2}, {300, 0.3}});
+  changes.AddQueue(1, {{100, 0.7}});
+  changes.AddQueue(24, {{511, 0.9}});
+  changes.AddQueue(fixture::kProgramID, {{200, 0.5}});
+  vst3::vst3test::EventList events;
   events.events.reserve(8);
   events.AddNote(true, 5, 0, 60, 0.8f);
   events.AddNote(false, 250, 0, 60, 0.0f);
@@ -60,41 +58,6 @@ TEST(ComponentAllocation, ProcessWithChangesEventsAndProgramsAllocatesNothing) {
   EXPECT_EQ(p->pieceCount, 6u);  // five pieces split at 100, 200, 300 and 511, then one
   EXPECT_EQ(static_cast<uint32_t>(c->programs()->Selection()), programsRunning);
   EXPECT_GE(p->applied.load(), 2);
-}
-
-TEST(ComponentAllocation, ProductBlockAllocatesNothing) {
-  auto made = newComponent(tessaran::newProgramProcessor());
-  ASSERT_TRUE(made.has_value());
-  std::unique_ptr<componentImpl> c = std::move(*made);
-  ASSERT_FALSE(c->Initialize(nullptr));
-  auto s = fixture::ProcessSetupFor(512);
-  ASSERT_FALSE(c->SetupProcessing(&s));
-  ASSERT_FALSE(c->SetActive(true));
-  ASSERT_FALSE(c->SetProcessing(true));
-
-  HostAudio in({2}, 512), out({2}, 512);
-  vst3test::FakeChanges changes;
-  changes.queues.reserve(3);
-  changes.Add(2, {{0, 0.9}, {128, 0.1}});
-  changes.Add(24, {{256, 0.5}});
-  changes.Add(tessaran::programParameterID, {{384, 1.0}});
-  vst3test::FakeEventList events;
-  events.AddNote(true, 7, 0, 60, 0.5f);
-  vst3::ProcessData d = Data(512, &in, &out);
-  d.inputParameterChanges = changes.changes();
-  d.inputEvents = events.list();
-  ASSERT_FALSE(c->Process(&d));  // warm-up
-  ASSERT_FALSE(c->SetParamNormalized(tessaran::programParameterID, 0.0));  // queued
-  vst3::ProcessData plain = d;
-  plain.inputParameterChanges = nullptr;
-
-  const long before = alloccount::Count();
-  EXPECT_FALSE(c->Process(&plain));  // applies the queued program 0
-  EXPECT_FALSE(c->Process(&d));      // applies program 2 at 384
-  EXPECT_EQ(alloccount::Count() - before, 0);
-  EXPECT_EQ(c->NormalizedParamToPlain(tessaran::programParameterID,
-                                      c->GetParamNormalized(tessaran::programParameterID)),
-            2.0);
 }
 
 TEST(ComponentAllocation, SetupFailsCleanlyWhenTheContextCannotBeAllocated) {

@@ -6,7 +6,7 @@
 
 #include "pkg/plugin/component.h"
 #include "pkg/plugin/fixture_test.h"
-#include "pkg/vst3/vst3test/fake_host.h"
+#include "pkg/vst3/vst3test/host_objects.h"
 
 namespace plugin {
 namespace {
@@ -76,10 +76,9 @@ TEST_F(ProcessTest, NegativeSampleCountBecomesZero) {
 TEST_F(ProcessTest, BlockIsSplitAtEachChangeOffset) {
   Start();
   HostAudio in({2}, 512), out({2}, 512);
-  vst3test::FakeChanges changes;
-  changes.queues.reserve(2);
-  changes.Add(0, {{100, 0.2}, {300, 0.3}});  // A
-  changes.Add(1, {{100, 0.7}});              // B
+  vst3::vst3test::ParameterChanges changes;
+  changes.AddQueue(0, {{100, 0.2}, {300, 0.3}});  // A
+  changes.AddQueue(1, {{100, 0.7}});               // B
   vst3::ProcessData d = Data(512, &in, &out);
   d.inputParameterChanges = changes.changes();
   ASSERT_FALSE(c->Process(&d));
@@ -119,8 +118,8 @@ TEST_F(ProcessTest, ChangesAtTheEdgesOfTheBlock) {
   for (const auto& k : cases) {
     ASSERT_FALSE(c->SetParamNormalized(0, 1.0));
     HostAudio in({2}, 64), out({2}, 64);
-    vst3test::FakeChanges changes;
-    changes.Add(0, {{k.offset, 0.25}});
+    vst3::vst3test::ParameterChanges changes;
+    changes.AddQueue(0, {{k.offset, 0.25}});
     vst3::ProcessData d = Data(64, &in, &out);
     d.inputParameterChanges = changes.changes();
     p->ResetRecord();
@@ -135,12 +134,11 @@ TEST_F(ProcessTest, ChangesAtTheEdgesOfTheBlock) {
 TEST_F(ProcessTest, HostValuesAreFilteredWhenApplied) {
   Start();
   HostAudio in({2}, 64), out({2}, 64);
-  vst3test::FakeChanges changes;
-  changes.queues.reserve(4);
-  changes.Add(2, {{0, 2.5}});
-  changes.Add(3, {{0, std::nan("")}});
-  changes.Add(99, {{0, 0.5}});
-  changes.Add(4, {{0, 0.1}, {10, 0.2}}).failIndex = 1;
+  vst3::vst3test::ParameterChanges changes;
+  changes.AddQueue(2, {{0, 2.5}});
+  changes.AddQueue(3, {{0, std::nan("")}});
+  changes.AddQueue(99, {{0, 0.5}});
+  changes.AddQueue(4, {{0, 0.1}, {10, 0.2}}).failIndex = 1;
   changes.nullQueueAt0 = true;
   vst3::ProcessData d = Data(64, &in, &out);
   d.inputParameterChanges = changes.changes();
@@ -155,13 +153,12 @@ TEST_F(ProcessTest, HostValuesAreFilteredWhenApplied) {
 TEST_F(ProcessTest, CapacityOverflowCoalescesOrDrops) {
   Start(nullptr, 64);  // capacity 128
   HostAudio in({2}, 64), out({2}, 64);
-  vst3test::FakeChanges changes;
-  changes.queues.reserve(3);
+  vst3::vst3test::ParameterChanges changes;
   std::vector<std::pair<int32_t, double>> many;
   for (int i = 0; i < 127; ++i) many.push_back({i % 64, 0.001 * i});
-  changes.Add(0, many);                      // 127 entries
-  changes.Add(1, {{5, 0.1}, {20, 0.9}});     // the first fills the list, the second overwrites it
-  changes.Add(2, {{30, 0.4}});               // dropped
+  changes.AddQueue(0, many);                   // 127 entries
+  changes.AddQueue(1, {{5, 0.1}, {20, 0.9}});  // the first fills the list, the second overwrites it
+  changes.AddQueue(2, {{30, 0.4}});            // dropped
   vst3::ProcessData d = Data(64, &in, &out);
   d.inputParameterChanges = changes.changes();
   ASSERT_FALSE(c->Process(&d));
@@ -181,8 +178,8 @@ TEST_F(ProcessTest, PiecesSeeTheTransportMovedByTheirStart) {
   pc.tempo = 120;
   pc.projectTimeMusic = 2.0;
   pc.projectTimeSamples = 1000;
-  vst3test::FakeChanges changes;
-  changes.Add(0, {{24000, 0.3}});
+  vst3::vst3test::ParameterChanges changes;
+  changes.AddQueue(0, {{24000, 0.3}});
   vst3::ProcessData d = Data(48000, &in, &out);
   d.processContext = &pc;
   d.inputParameterChanges = changes.changes();
@@ -245,8 +242,8 @@ TEST_F(ProcessTest, MovedSamplePositionsStopAtTheLargestPosition) {
     pc.state = vst3::kPlaying | (k.continuousValid ? vst3::kContTimeValid : 0u);
     pc.projectTimeSamples = k.project;
     pc.continousTimeSamples = k.continuous;
-    vst3test::FakeChanges changes;
-    changes.Add(0, {{k.start, 0.3}});
+    vst3::vst3test::ParameterChanges changes;
+    changes.AddQueue(0, {{k.start, 0.3}});
     vst3::ProcessData d = Data(64, &in, &out);
     d.processContext = &pc;
     d.inputParameterChanges = changes.changes();
@@ -331,7 +328,7 @@ TEST_F(ProcessTest, BlockBeforeSetupRunsWithoutChannelsAndSilencesOutputs) {
 TEST_F(ProcessTest, InputNotesArePublishedPerPiece) {
   Start();
   HostAudio in({2}, 512), out({2}, 512);
-  vst3test::FakeEventList events;
+  vst3::vst3test::EventList events;
   events.AddNote(true, 10, 0, 60, 0.5f);
   events.AddNote(true, 350, 1, 62, 1.2f);
   events.AddNote(false, 400, 1, 62, -0.1f);
@@ -340,8 +337,8 @@ TEST_F(ProcessTest, InputNotesArePublishedPerPiece) {
   vst3::Event data{};
   data.type = vst3::kDataEvent;
   events.events.push_back(data);
-  vst3test::FakeChanges changes;
-  changes.Add(0, {{300, 0.1}});
+  vst3::vst3test::ParameterChanges changes;
+  changes.AddQueue(0, {{300, 0.1}});
   vst3::ProcessData d = Data(512, &in, &out);
   d.inputEvents = events.list();
   d.inputParameterChanges = changes.changes();
@@ -370,9 +367,9 @@ TEST_F(ProcessTest, OutputNotesReachTheHostAtTheirBlockOffset) {
   off.Offset = 20;
   p->notesToSend.push_back(off);
   HostAudio in({2}, 512), out({2}, 512);
-  vst3test::FakeChanges changes;
-  changes.Add(0, {{300, 0.1}});
-  vst3test::FakeEventList hostOut;
+  vst3::vst3test::ParameterChanges changes;
+  changes.AddQueue(0, {{300, 0.1}});
+  vst3::vst3test::EventList hostOut;
   vst3::ProcessData d = Data(512, &in, &out);
   d.inputParameterChanges = changes.changes();
   d.outputEvents = hostOut.list();
@@ -397,8 +394,8 @@ TEST_F(ProcessTest, OutputNotesReachTheHostAtTheirBlockOffset) {
 TEST_F(ProcessTest, DeactivationResetsCountersAndQueues) {
   Start(nullptr, 64);
   HostAudio in({2}, 64), out({2}, 64);
-  vst3test::FakeChanges changes;
-  changes.Add(0, {{3, 0.1}});
+  vst3::vst3test::ParameterChanges changes;
+  changes.AddQueue(0, {{3, 0.1}});
   vst3::ProcessData d = Data(64, &in, &out);
   d.inputParameterChanges = changes.changes();
   ASSERT_FALSE(c->Process(&d));

@@ -6,7 +6,7 @@
 
 #include "pkg/plugin/fixture_test.h"
 #include "pkg/vst3/stream.h"
-#include "pkg/vst3/vst3test/fake_host.h"
+#include "pkg/vst3/vst3test/host_objects.h"
 
 namespace plugin {
 namespace {
@@ -127,9 +127,8 @@ class SelectionWord : public ::testing::Test {
   // One block; `programAt` >= 0 adds a host change to program `hostProgram`.
   void Block(int32_t programAt = -1, double hostValue = 0) {
     fixture::HostAudio in({2}, 512), out({2}, 512);
-    vst3test::FakeChanges changes;
-    changes.queues.reserve(2);
-    if (programAt >= 0) changes.Add(kProgramID, {{programAt, hostValue}});
+    vst3::vst3test::ParameterChanges changes;
+    if (programAt >= 0) changes.AddQueue(kProgramID, {{programAt, hostValue}});
     vst3::ProcessData d = fixture::Data(512, &in, &out);
     d.inputParameterChanges = changes.changes();
     p->ResetRecord();

@@ -1,97 +1,14 @@
-// An audio thread processes blocks with automation while a UI thread edits
-// parameters, selects programs and saves and loads state. Run under the
-// thread sanitizer it must find nothing, and no edit may be lost.
+// The stress run over the fixture's program processor.
+#include "pkg/plugin/stress_testing.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-
-#include "pkg/plugin/component.h"
 #include "pkg/plugin/fixture_test.h"
-#include "pkg/vst3/vst3test/fake_host.h"
-#include "plugins/distortion/tessaran/program_processor.h"
 
 namespace plugin {
 namespace {
 
-using fixture::kProgramID;
-
-void RunStress(std::shared_ptr<Processor> p) {
-  auto made = newComponent(std::move(p));
-  ASSERT_TRUE(made.has_value());
-  std::unique_ptr<componentImpl> c = std::move(*made);
-  ASSERT_FALSE(c->Initialize(nullptr));
-  auto s = fixture::ProcessSetupFor(256);
-  ASSERT_FALSE(c->SetupProcessing(&s));
-  ASSERT_FALSE(c->SetActive(true));
-  ASSERT_FALSE(c->SetProcessing(true));
-
-  std::atomic<bool> stop{false};
-  std::atomic<long> blocks{0};
-  std::thread audio([&] {
-    fixture::HostAudio in({2}, 256), out({2}, 256);
-    vst3test::FakeChanges changes;
-    changes.queues.reserve(1);
-    // The volume is automated by the host only; the UI never edits it.
-    vst3test::FakeQueue& q = changes.Add(24, {{0, 0}, {64, 0}, {192, 0}});
-    vst3::ProcessData d = fixture::Data(256, &in, &out);
-    d.inputParameterChanges = changes.changes();
-    long i = 0;
-    while (!stop.load()) {
-      for (auto& pt : q.points) pt.second = static_cast<double>((i + pt.first) % 100) / 100.0;
-      EXPECT_FALSE(c->Process(&d));
-      blocks.fetch_add(1);
-      ++i;
-    }
-  });
-
-  // The UI edits harmonics in the current program, switches to another and
-  // waits until the audio thread applied it; the edits must come back when
-  // their program is selected again.
-  double expected[fixture::kPrograms][24];
-  for (auto& program : expected) {
-    for (int h = 0; h < 24; ++h) program[h] = h == 0 ? 1.0 : 0.5;
-  }
-  int current = 0;
-  // The audio thread clears the queue, runs the program switch and then sets
-  // the program parameter: the parameter is the sign that it is done.
-  auto waitApplied = [&](int program) {
-    for (;;) {
-      const bool queued = (static_cast<uint32_t>(c->programs()->Selection()) & ~programsRunning) != 0;
-      const double shown = c->NormalizedParamToPlain(kProgramID, c->GetParamNormalized(kProgramID));
-      if (!queued && shown == program) return;
-      std::this_thread::yield();
-    }
-  };
-  for (int round = 0; round < 150; ++round) {
-    for (int h = 0; h < 24; ++h) {
-      // Dyadic values survive the product's rounding of plain values to floats.
-      const double v = static_cast<double>((round * 7 + h * 3) % 65) / 64.0;
-      ASSERT_FALSE(c->SetParamNormalized(static_cast<uint32_t>(h), v));
-      expected[current][h] = v;
-    }
-    if (round % 10 == 0) {
-      auto blob = c->GetState();
-      ASSERT_TRUE(blob.has_value());
-      ASSERT_FALSE(c->SetState(*blob));
-    }
-    const int next = (current + 1 + round % 2) % fixture::kPrograms;
-    ASSERT_FALSE(c->SetParamNormalized(kProgramID, next / 2.0));
-    waitApplied(next);
-    for (int h = 0; h < 24; ++h) {
-      ASSERT_EQ(c->GetParamNormalized(static_cast<uint32_t>(h)), expected[next][h]) << "round " << round;
-    }
-    current = next;
-  }
-  stop.store(true);
-  audio.join();
-  EXPECT_GT(blocks.load(), 0);
-  ASSERT_FALSE(c->SetProcessing(false));
-}
-
 TEST(ComponentStress, TestProcessor) { RunStress(std::make_shared<fixture::ProgramProcessor>()); }
-
-TEST(ComponentStress, ProductWithPrograms) { RunStress(tessaran::newProgramProcessor()); }
 
 }  // namespace
 }  // namespace plugin

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pkg/vst3/vst3test/fake_host.h"
+#include "pkg/vst3/vst3test/host_objects.h"
 
 namespace vst3 {
 namespace {
@@ -24,7 +24,7 @@ TEST(HostAccessors, NullObjectsAndMissingMethodsGiveNeutralAnswers) {
 }
 
 TEST(HostAccessors, GetPointKeepsValueWhenHostFails) {
-  vst3test::FakeQueue q;
+  vst3test::ParamValueQueue q;
   q.points = {{5, 0.25}, {9, 0.75}};
   q.failIndex = 1;
   auto* queue = reinterpret_cast<IParamValueQueue*>(&q);
@@ -47,7 +47,7 @@ TEST(HostAccessors, NotePayloadsShareTheUnionAddress) {
 }
 
 TEST(HostAddOutputNote, BuildsNoteOnAndOff) {
-  vst3test::FakeEventList l;
+  vst3test::EventList l;
   addOutputNote(l.list(), 310, 3, 60, 127, 1);
   addOutputNote(l.list(), 5, 15, 127, 0, 0);
   ASSERT_EQ(l.added.size(), 2u);
@@ -69,10 +69,13 @@ TEST(HostAddOutputNote, BuildsNoteOnAndOff) {
 }
 
 TEST(HostComponentHandler, SetDirtyWithoutHandler2IsNotImplemented) {
-  vst3test::FakeHandler h;
+  vst3test::ComponentHandler h;
+  h.offersHandler2 = false;
   EXPECT_EQ(componentHandler_setDirty(h.handler()), kNotImplemented);
   EXPECT_EQ(componentHandler_latencyChanged(h.handler()), kResultOk);
-  EXPECT_EQ(h.calls.back(), "restart 8");
+  ASSERT_EQ(h.edits.size(), 1u);
+  EXPECT_EQ(h.edits.back().kind, "restart");
+  EXPECT_EQ(h.edits.back().value, 8);
   EXPECT_EQ(componentHandler_beginEdit(nullptr, 1), kResultFalse);
 }
 

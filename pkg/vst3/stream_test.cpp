@@ -4,12 +4,12 @@
 
 #include <numeric>
 
-#include "pkg/vst3/vst3test/fake_host.h"
+#include "pkg/vst3/vst3test/host_objects.h"
 
 namespace vst3 {
 namespace {
 
-using vst3test::FakeStream;
+using vst3test::MemoryStream;
 
 std::vector<uint8_t> Iota(size_t n) {
   std::vector<uint8_t> v(n);
@@ -50,7 +50,7 @@ TEST(StreamWrapper, NilStream) {
 }
 
 TEST(StreamWrapper, ReadAllFromCurrentPosition) {
-  FakeStream s;
+  MemoryStream s;
   s.data = Iota(110);
   s.pos = 10;
   auto got = StreamWrapper(s.stream()).ReadAll();
@@ -59,14 +59,14 @@ TEST(StreamWrapper, ReadAllFromCurrentPosition) {
 }
 
 TEST(StreamWrapper, ReadAllEmptyStream) {
-  FakeStream s;
+  MemoryStream s;
   auto got = StreamWrapper(s.stream()).ReadAll();
   ASSERT_TRUE(got.has_value());
   EXPECT_TRUE(got->empty());
 }
 
 TEST(StreamWrapper, ReadAllSizedToleratesShortReads) {
-  FakeStream s;
+  MemoryStream s;
   s.data = Iota(250);
   s.maxRead = 7;
   auto got = StreamWrapper(s.stream()).ReadAll();
@@ -75,7 +75,7 @@ TEST(StreamWrapper, ReadAllSizedToleratesShortReads) {
 }
 
 TEST(StreamWrapper, ChunkedReadWhenTellFails) {
-  FakeStream s;
+  MemoryStream s;
   s.data = std::vector<uint8_t>(8192, 0xAB);
   s.tellFails = true;
   auto got = StreamWrapper(s.stream()).ReadAll();
@@ -86,7 +86,7 @@ TEST(StreamWrapper, ChunkedReadWhenTellFails) {
 
 // A short read is not the end of a stream that cannot tell its size.
 TEST(StreamWrapper, ChunkedReadContinuesAfterShortRead) {
-  FakeStream s;
+  MemoryStream s;
   s.data = Iota(10000);
   s.tellFails = true;
   s.maxRead = 1000;
@@ -99,7 +99,7 @@ TEST(StreamWrapper, ChunkedReadContinuesAfterShortRead) {
 // beyond the buffer: the read is refused as an invalid length.
 TEST(StreamWrapper, OverReportedCountIsInvalidLength) {
   for (bool tellFails : {false, true}) {
-    FakeStream s;
+    MemoryStream s;
     s.data = Iota(100);
     s.overReport = 5;
     s.tellFails = tellFails;
@@ -108,7 +108,7 @@ TEST(StreamWrapper, OverReportedCountIsInvalidLength) {
     ASSERT_FALSE(got.has_value()) << tellFails;
     EXPECT_TRUE(got.error().Is(ErrInvalidLength));
   }
-  FakeStream s;
+  MemoryStream s;
   s.data = Iota(10);
   s.overReport = 1;
   uint8_t b[4];
@@ -118,7 +118,7 @@ TEST(StreamWrapper, OverReportedCountIsInvalidLength) {
 }
 
 TEST(StreamWrapper, NegativeCountIsInvalidLength) {
-  FakeStream s;
+  MemoryStream s;
   s.data = Iota(10);
   s.overReport = -100;
   uint8_t b[4];
@@ -126,7 +126,7 @@ TEST(StreamWrapper, NegativeCountIsInvalidLength) {
 }
 
 TEST(StreamWrapper, SeekableStreamOverCapIsInvalidLength) {
-  FakeStream s;
+  MemoryStream s;
   s.virtualSize = MaxStreamSize + 1;
   auto got = StreamWrapper(s.stream()).ReadAll();
   ASSERT_FALSE(got.has_value());
@@ -135,7 +135,7 @@ TEST(StreamWrapper, SeekableStreamOverCapIsInvalidLength) {
 }
 
 TEST(StreamWrapper, UnseekableStreamFailsOncePastCap) {
-  FakeStream s;
+  MemoryStream s;
   s.virtualSize = MaxStreamSize + 10;
   s.tellFails = true;
   auto got = StreamWrapper(s.stream()).ReadAll();
@@ -145,7 +145,7 @@ TEST(StreamWrapper, UnseekableStreamFailsOncePastCap) {
 }
 
 TEST(StreamWrapper, ReadFailureIsStreamError) {
-  FakeStream s;
+  MemoryStream s;
   s.data = Iota(10);
   s.readResult = kResultFalse;
   auto got = StreamWrapper(s.stream()).ReadAll();
@@ -156,20 +156,20 @@ TEST(StreamWrapper, ReadFailureIsStreamError) {
 
 TEST(StreamWrapper, WriteShortAndFailing) {
   std::vector<uint8_t> payload(100, 1);
-  FakeStream s;
+  MemoryStream s;
   s.writeLimit = 60;
   StreamCount c = StreamWrapper(s.stream()).Write(payload);
   EXPECT_EQ(c.n, 60);
   EXPECT_TRUE(c.err.Is(ErrShortWrite));
   EXPECT_EQ(s.writes, 1);
 
-  FakeStream f;
+  MemoryStream f;
   f.writeResult = kInvalidArgument;
   c = StreamWrapper(f.stream()).Write(payload);
   EXPECT_EQ(c.n, 0);
   EXPECT_EQ(c.err.Message(), "vst3: stream write failed with tresult 0x00000002");
 
-  FakeStream ok;
+  MemoryStream ok;
   c = StreamWrapper(ok.stream()).Write({});
   EXPECT_EQ(c.n, 0);
   EXPECT_FALSE(c.err);

@@ -138,7 +138,7 @@ int render(const RenderOptions& o) {
   if (auto err = fx.Start(o.rate, o.block)) return fail(err.Message());
 
   // Every setting arrives as a parameter change at the first sample.
-  vst3host::ParameterChanges first;
+  vst3::vst3test::ParameterChanges first;
   for (const auto& [k, plain] : o.harmonics) {
     first.Add(static_cast<vst3::ParamID>(k - 1), 0, fx.PlainToNormalized(static_cast<vst3::ParamID>(k - 1), plain));
   }

@@ -150,14 +150,14 @@ errs::Error Instance::Stop() {
 }
 
 vst3::tresult Instance::Process(std::span<float* const> inputs, std::span<float* const> outputs, int32_t frames,
-                                ParameterChanges* changes) {
+                                vst3::vst3test::ParameterChanges* changes) {
   vst3::AudioBusBuffers in{};
   in.numChannels = static_cast<int32_t>(inputs.size());
   in.channelBuffers32 = const_cast<float**>(inputs.data());
   vst3::AudioBusBuffers out{};
   out.numChannels = static_cast<int32_t>(outputs.size());
   out.channelBuffers32 = const_cast<float**>(outputs.data());
-  EventList events;
+  vst3::vst3test::EventList events;
   vst3::ProcessData data{};
   data.processMode = vst3::kRealtime;
   data.symbolicSampleSize = vst3::kSample32;
@@ -188,15 +188,15 @@ double Instance::NormalizedToPlain(vst3::ParamID id, double normalized) const {
 }
 
 errs::Result<std::vector<uint8_t>> Instance::SaveState() const {
-  MemoryStream s;
+  vst3::vst3test::MemoryStream s;
   if (auto err = check("getState", component_->vtbl->getState(component_, s.stream()))) return errs::Fail(err);
   return std::move(s.data);
 }
 
 errs::Error Instance::LoadState(const std::vector<uint8_t>& bytes) const {
-  MemoryStream s(bytes);
+  vst3::vst3test::MemoryStream s(bytes);
   if (auto err = check("setState", component_->vtbl->setState(component_, s.stream()))) return err;
-  MemoryStream c(bytes);
+  vst3::vst3test::MemoryStream c(bytes);
   return check("setComponentState", controller_->vtbl->setComponentState(controller_, c.stream()));
 }
 

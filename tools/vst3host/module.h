@@ -10,7 +10,7 @@
 
 #include "pkg/errs/errors.h"
 #include "pkg/vst3/abi.h"
-#include "tools/vst3host/host_objects.h"
+#include "pkg/vst3/vst3test/host_objects.h"
 
 namespace vst3host {
 
@@ -81,7 +81,7 @@ class Instance {
 
   // One process call over planar stereo buffers; the host's result.
   vst3::tresult Process(std::span<float* const> inputs, std::span<float* const> outputs, int32_t frames,
-                        ParameterChanges* changes = nullptr);
+                        vst3::vst3test::ParameterChanges* changes = nullptr);
 
   // Controller helpers.
   std::string ParamString(vst3::ParamID id, double normalized) const;

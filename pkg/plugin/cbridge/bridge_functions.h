@@ -1,7 +1,9 @@
 // The functions through which the C object layer (bridge/) reaches the
 // instance logic. Each waits for the module's start-up, arms the failure
 // guard, resolves the registry ID without a lock and forwards one call. They
-// have C linkage but stay inside the module (hidden visibility).
+// have C linkage but stay inside the module (hidden visibility). The calls
+// run one way: the instance side never names a C object function, it gets
+// what it needs from the C layer as function pointers (PlugViewCalls).
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,9 @@ extern "C" {
 void BridgeGetFactoryInfo(char* vendor, char* url, char* email, int32_t* flags);
 int32_t BridgeCountClasses();
 vst3::tresult BridgeGetClassInfo(int32_t index, char* cid, int32_t* cardinality, char* category, char* name);
-void* BridgeCreateInstance(const char* cid);
+// Files a new instance of the class and returns its registry ID, for the C
+// layer to wrap in its component object; 0 when there is none.
+uintptr_t BridgeCreateInstance(const char* cid);
 void BridgeReleaseComponent(uintptr_t componentID);
 
 // IComponent.
@@ -68,8 +72,20 @@ int32_t BridgeFactoryProgramListCount(uintptr_t id);
 vst3::tresult BridgeFactoryProgramListInfo(uintptr_t id, vst3::ProgramListInfo* info);
 vst3::tresult BridgeFactoryProgramName(uintptr_t id, int32_t listID, int32_t programIndex, vst3::TChar* name);
 
+// What the view's C object does for the instance side: ask the host frame
+// for a new size, and start and stop a run-loop timer whose ticks reach
+// BridgePlugViewTimerTick(id). Each takes the view or the timer it made.
+struct PlugViewCalls {
+  vst3::tresult (*requestResize)(void* view, vst3::ViewRect* rect);
+  void* (*startTimer)(void* view, uintptr_t id, vst3::TimerInterval milliseconds);  // null: no timer
+  void (*stopTimer)(void* timer);
+};
+
 // IPlugView and its timers (handles issued by BridgeEditControllerCreateView).
-uintptr_t BridgeEditControllerCreateView(uintptr_t componentID, void* view, vst3::TBool* scalable);
+// `calls` lives as long as the module; without it the editor gets no host
+// resize and no timer.
+uintptr_t BridgeEditControllerCreateView(uintptr_t componentID, void* view, vst3::TBool* scalable,
+                                         const PlugViewCalls* calls);
 void BridgePlugViewDestroy(uintptr_t view);
 vst3::tresult BridgePlugViewSupportsPlatform(uintptr_t view, const char* type);
 vst3::tresult BridgePlugViewAttach(uintptr_t view, uintptr_t parent, const char* type);

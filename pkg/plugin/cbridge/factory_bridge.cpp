@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "bridge/component.h"
 #include "pkg/plugin/cbridge/bridge_functions.h"
 #include "pkg/plugin/cbridge/call.h"
 #include "pkg/plugin/cbridge/classes.h"
@@ -23,9 +22,9 @@ void printError(std::string_view format, const errs::Error& err) {
   std::fprintf(stderr, "zelmor: %.*s%s\n", static_cast<int>(format.size()), format.data(), err.Message().c_str());
 }
 
-void* createInstance(const char* cid) {
+uintptr_t createInstance(const char* cid) {
   const ClassList* classes = factoryClasses();
-  if (cid == nullptr || classes == nullptr) return nullptr;
+  if (cid == nullptr || classes == nullptr) return 0;
   framework::plugin::UID wanted;
   std::memcpy(wanted.data(), cid, wanted.size());
   const factoryClass* cls = nullptr;
@@ -35,13 +34,13 @@ void* createInstance(const char* cid) {
       break;
     }
   }
-  if (cls == nullptr) return nullptr;
+  if (cls == nullptr) return 0;
   std::shared_ptr<Processor> processor = cls->plugin->CreateProcessor();
-  if (processor == nullptr) return nullptr;
+  if (processor == nullptr) return 0;
   auto component = newComponent(processor);
   if (!component) {
     printError("", component.error());
-    return nullptr;
+    return 0;
   }
   auto wrapper = std::make_unique<componentWrapper>(std::move(*component));
   componentWrapper* w = wrapper.get();
@@ -49,14 +48,7 @@ void* createInstance(const char* cid) {
     latency->SetLatencyChangeNotifier([w] { w->notifyLatencyChanged(); });
   }
   w->component->attachWrapper(w);
-  const uintptr_t id = registerComponent(std::move(wrapper));
-  bridge::Component* handle = createComponent(id);
-  if (handle == nullptr) {
-    unregisterComponent(id);
-    return nullptr;
-  }
-  w->handle = handle;
-  return handle;
+  return registerComponent(std::move(wrapper));
 }
 
 void releaseComponent(uintptr_t id) {
@@ -112,9 +104,9 @@ vst3::tresult BridgeGetClassInfo(int32_t index, char* cid, int32_t* cardinality,
   });
 }
 
-void* BridgeCreateInstance(const char* cid) {
-  if (!WaitStarted()) return nullptr;
-  return recoverPanic<void*>("BridgeCreateInstance", nullptr, [&] { return createInstance(cid); });
+uintptr_t BridgeCreateInstance(const char* cid) {
+  if (!WaitStarted()) return 0;
+  return recoverPanic<uintptr_t>("BridgeCreateInstance", 0, [&] { return createInstance(cid); });
 }
 
 void BridgeReleaseComponent(uintptr_t componentID) {

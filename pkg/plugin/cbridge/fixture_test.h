@@ -1,6 +1,7 @@
-// In-process test classes: a processor with switches for failures, an
-// editor that records what reaches it, and the module start-up that
-// registers them. The host side comes from the tools host's objects.
+// In-process test classes: a processor with switches for failures and an
+// editor that records what reaches it, for the test programs of the bridge
+// functions and of the C objects over them; and an instance filed through
+// the bridge functions alone.
 #pragma once
 
 #include <atomic>
@@ -12,14 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "bridge/bridge.h"
-#include "bridge/component.h"
 #include "pkg/framework/param/param.h"
 #include "pkg/framework/plugin/base_processor.h"
 #include "pkg/framework/plugin/info.h"
+#include "pkg/plugin/cbridge/bridge_functions.h"
 #include "pkg/plugin/editor.h"
 #include "pkg/plugin/processor.h"
-#include "tools/vst3host/host_objects.h"
 
 namespace cbridgetest {
 
@@ -166,7 +165,10 @@ inline std::vector<std::unique_ptr<processorSwitches>>& made() {
 
 class testPlugin : public plugin::Plugin {
  public:
+  // Instances may be made on several threads at once.
   std::shared_ptr<plugin::Processor> CreateProcessor() override {
+    static std::mutex mu;
+    std::lock_guard lock(mu);
     made().push_back(std::make_unique<processorSwitches>());
     return std::make_shared<testProcessor>(made().back().get());
   }
@@ -180,37 +182,26 @@ inline vst3::Tuid testClassID() {
   return t;
 }
 
-// One instance created through the C factory; released at the end of scope.
-struct instance {
-  bridge::Component* c = nullptr;
+// One instance filed by BridgeCreateInstance; released at the end of scope.
+struct bridgeInstance {
+  uintptr_t id = 0;
   processorSwitches* sw = nullptr;
 
-  instance() {
-    vst3::IPluginFactory* f = GetPluginFactory();
-    void* obj = nullptr;
+  bridgeInstance() {
     const vst3::Tuid cid = testClassID();
-    if (f->vtbl->createInstance(f, cid.data(), vst3::kIID_IComponent.data(), &obj) == vst3::kResultOk) {
-      c = static_cast<bridge::Component*>(obj);
-      sw = made().back().get();
-    }
-    f->vtbl->release(f);
+    id = BridgeCreateInstance(cid.data());
+    if (id != 0) sw = made().back().get();
   }
-  ~instance() {
-    if (c != nullptr) c->lpVtbl->release(c);
+  ~bridgeInstance() {
+    if (id != 0) BridgeReleaseComponent(id);
   }
-  instance(const instance&) = delete;
-  instance& operator=(const instance&) = delete;
+  bridgeInstance(const bridgeInstance&) = delete;
+  bridgeInstance& operator=(const bridgeInstance&) = delete;
 
-  uintptr_t id() const { return c->bridgeComponent; }
-  vst3::IComponent* component() const { return reinterpret_cast<vst3::IComponent*>(c); }
-  vst3::IAudioProcessor* audio() const { return reinterpret_cast<vst3::IAudioProcessor*>(&c->audioProcessor); }
-  vst3::IEditController* controller() const {
-    return reinterpret_cast<vst3::IEditController*>(&c->editController);
-  }
-  // Releases now; the object must not be used afterwards.
+  // The final release, now.
   void release() {
-    c->lpVtbl->release(c);
-    c = nullptr;
+    BridgeReleaseComponent(id);
+    id = 0;
   }
 };
 

@@ -25,7 +25,6 @@ class componentWrapper {
   componentWrapper& operator=(const componentWrapper&) = delete;
 
   const std::unique_ptr<componentImpl> component;
-  void* handle = nullptr;  // the instance's C component object
   uintptr_t id = 0;
 
   // Takes a reference on `h` (when not null) and drops the one on the handler

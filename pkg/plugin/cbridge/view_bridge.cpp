@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "bridge/view.h"
 #include "pkg/plugin/cbridge/bridge_functions.h"
 #include "pkg/plugin/cbridge/call.h"
 #include "pkg/text/text.h"
@@ -149,13 +148,13 @@ uint64_t timerMilliseconds(std::chrono::nanoseconds interval) {
 }
 
 errs::Error editorViewBridge::requestResize(EditorSize size) {
-  if (native_ == nullptr) return vst3::ErrNotImplemented;
+  if (native_ == nullptr || calls_ == nullptr || calls_->requestResize == nullptr) return vst3::ErrNotImplemented;
   const int64_t right = int64_t{rect.left} + size.Width;
   const int64_t bottom = int64_t{rect.top} + size.Height;
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
   if (size.Width <= 0 || size.Height <= 0 || right > kMax || bottom > kMax) return vst3::ErrInvalidArgument;
   vst3::ViewRect wanted{rect.left, rect.top, static_cast<int32_t>(right), static_cast<int32_t>(bottom)};
-  const tresult r = requestPlugViewResize(native_, &wanted);
+  const tresult r = calls_->requestResize(native_, &wanted);
   if (r != vst3::kResultOk) return errs::New(text::Cat("host resizeView returned ", r));
   return {};
 }
@@ -165,15 +164,18 @@ errs::Result<StopTimer> editorViewBridge::startTimer(std::chrono::nanoseconds in
   if (native_ == nullptr || (attachment != editorAttaching && attachment != editorAttached)) {
     return errs::Fail(vst3::ErrNotImplemented);
   }
+  if (calls_ == nullptr || calls_->startTimer == nullptr || calls_->stopTimer == nullptr) {
+    return errs::Fail(vst3::ErrNotImplemented);
+  }
   const uintptr_t tickHandle = ticks().add(std::make_shared<TimerTick>(std::move(tick)));
-  void* hostTimer = startPlugViewTimer(native_, tickHandle, timerMilliseconds(interval));
+  void* hostTimer = calls_->startTimer(native_, tickHandle, timerMilliseconds(interval));
   if (hostTimer == nullptr) {
     ticks().release(tickHandle);
     return errs::Fail(vst3::ErrNotImplemented);
   }
   auto timer = std::make_shared<editorTimer>();
-  timer->stop = [hostTimer, tickHandle] {
-    stopPlugViewTimer(hostTimer);
+  timer->stop = [calls = calls_, hostTimer, tickHandle] {
+    calls->stopTimer(hostTimer);
     ticks().release(tickHandle);
   };
   timers_.push_back(timer);
@@ -253,14 +255,14 @@ EditorInput* editorViewBridge::input() const {
 
 namespace {
 
-uintptr_t createView(uintptr_t componentID, void* native, vst3::TBool* scalable) {
+uintptr_t createView(uintptr_t componentID, void* native, vst3::TBool* scalable, const PlugViewCalls* calls) {
   componentWrapper* w = getWrapper(componentID);
   if (w == nullptr) return 0;
   componentImpl& c = *w->component;
   c.traceHostCall("IEditController.createView", 0);
   auto* provider = dynamic_cast<EditorProvider*>(&c.processor());
   if (provider == nullptr) return 0;
-  auto bridge = std::make_shared<editorViewBridge>(*w, native);
+  auto bridge = std::make_shared<editorViewBridge>(*w, native, calls);
   auto ctx = std::make_shared<editorContext>(*w, bridge);
   bridge->view = provider->CreateEditor(ctx);
   if (bridge->view == nullptr) return 0;
@@ -294,10 +296,11 @@ using vst3::tresult;
 
 extern "C" {
 
-uintptr_t BridgeEditControllerCreateView(uintptr_t componentID, void* view, vst3::TBool* scalable) {
+uintptr_t BridgeEditControllerCreateView(uintptr_t componentID, void* view, vst3::TBool* scalable,
+                                         const PlugViewCalls* calls) {
   if (!WaitStarted()) return 0;
   return recoverPanic<uintptr_t>("BridgeEditControllerCreateView", 0,
-                                 [&] { return createView(componentID, view, scalable); });
+                                 [&] { return createView(componentID, view, scalable, calls); });
 }
 
 void BridgePlugViewDestroy(uintptr_t handle) {

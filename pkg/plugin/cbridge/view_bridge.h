@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pkg/errs/errors.h"
+#include "pkg/plugin/cbridge/bridge_functions.h"
 #include "pkg/plugin/cbridge/registry.h"
 #include "pkg/plugin/editor.h"
 #include "pkg/vst3/abi.h"
@@ -31,7 +32,8 @@ struct editorTimer {
 
 class editorViewBridge : public std::enable_shared_from_this<editorViewBridge> {
  public:
-  editorViewBridge(componentWrapper& wrapper, void* native) : wrapper_(&wrapper), native_(native) {}
+  editorViewBridge(componentWrapper& wrapper, void* native, const PlugViewCalls* calls)
+      : wrapper_(&wrapper), native_(native), calls_(calls) {}
 
   std::unique_ptr<EditorView> view;
   componentImpl* component() const { return wrapper_->component.get(); }
@@ -55,6 +57,7 @@ class editorViewBridge : public std::enable_shared_from_this<editorViewBridge> {
  private:
   componentWrapper* wrapper_;
   void* native_;  // the view's C object; null once destroyed
+  const PlugViewCalls* calls_;  // what the C object does for the view; may be null
   std::vector<std::shared_ptr<editorTimer>> timers_;
 };
 

@@ -8,7 +8,7 @@
 #include "pkg/iox/io.h"
 #include "pkg/plugin/component.h"
 #include "pkg/plugin/fixture_test.h"
-#include "pkg/vst3/vst3test/fake_host.h"
+#include "pkg/vst3/vst3test/host_objects.h"
 #include "plugins/distortion/tessaran/program_processor.h"
 
 namespace plugin {

@@ -36,7 +36,7 @@ TEST(ModuleStartup, FailedRegistrationPublishesNothingAndOffersNoFactory) {
   EXPECT_EQ(initRuns, 1);
   EXPECT_EQ(plugin::cbridge::factoryClasses(), nullptr);
   EXPECT_EQ(BridgeCountClasses(), 0);
-  EXPECT_EQ(BridgeCreateInstance("0123456789abcdef"), nullptr);
+  EXPECT_EQ(BridgeCreateInstance("0123456789abcdef"), 0u);
   EXPECT_TRUE(ModuleEntry(nullptr));
   EXPECT_TRUE(ModuleExit());
   EXPECT_EQ(initRuns, 1);
