@@ -5,7 +5,11 @@
 //
 // Every configuration runs for a fixed time per round and the rounds
 // interleave the configurations, so a change in the machine's load touches
-// all of them alike; the figures are medians over the rounds.
+// all of them alike; the figures are medians over the rounds. Rates are
+// given per second of wall time and per second of the thread's own CPU time:
+// on a machine whose cores are busy with other work, a thread that waits for
+// a core loses wall-time rate only, while threads that slow each other down
+// lose both.
 //
 //   multi_instance_bench [--rounds N] [--seconds S] [--block FRAMES] [--threads 1,2,4,8]
 #include <algorithm>
@@ -14,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -60,12 +65,21 @@ bool parse(int argc, char** argv, Options& o) {
   return std::all_of(o.threads.begin(), o.threads.end(), [](int n) { return n >= 1; });
 }
 
-// One audio thread's result: blocks processed and the time they took.
+// One audio thread's result: blocks processed, the wall time they took and
+// the thread's CPU time in it.
 struct Rate {
   long blocks = 0;
   double seconds = 0;
+  double cpuSeconds = 0;
   double perSecond() const { return seconds > 0 ? static_cast<double>(blocks) / seconds : 0; }
+  double perCPUSecond() const { return cpuSeconds > 0 ? static_cast<double>(blocks) / cpuSeconds : 0; }
 };
+
+double threadCPUSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 // Runs instances[0..n) on n threads for `seconds`; each thread makes its own
 // buffers, so no two threads write the same cache line.
@@ -90,12 +104,14 @@ std::vector<Rate> runOnce(const std::vector<std::unique_ptr<vst3host::Instance>>
       while (!go.load(std::memory_order_acquire)) std::this_thread::yield();
       long blocks = 0;
       const Clock::time_point start = Clock::now();
+      const double cpuStart = threadCPUSeconds();
       while (!stop.load(std::memory_order_relaxed)) {
         if (inst.Process(ins, outs, block) != vst3::kResultOk) failures.fetch_add(1);
         ++blocks;
       }
+      const double cpuEnd = threadCPUSeconds();
       const Clock::time_point end = Clock::now();
-      rates[static_cast<size_t>(t)] = {blocks, std::chrono::duration<double>(end - start).count()};
+      rates[static_cast<size_t>(t)] = {blocks, std::chrono::duration<double>(end - start).count(), cpuEnd - cpuStart};
       // The default settings pass the signal through: silence means the
       // blocks were not processed.
       if (std::none_of(outLeft.begin(), outLeft.end(), [](float x) { return x > 0.25f; })) failures.fetch_add(1);
@@ -161,17 +177,20 @@ int main(int argc, char** argv) {
 
   const double loadBefore = loadAverage();
   // mean[c][r]: the mean per-thread rate of configuration c in round r;
-  // worst[c][r] the slowest thread's.
-  std::vector<std::vector<double>> mean(opt.threads.size()), worst(opt.threads.size());
+  // worst[c][r] the slowest thread's; cpu[c][r] the mean rate per CPU second.
+  const size_t configs = opt.threads.size();
+  std::vector<std::vector<double>> mean(configs), worst(configs), cpu(configs);
   for (int r = 0; r < opt.rounds; ++r) {
-    for (size_t c = 0; c < opt.threads.size(); ++c) {
+    for (size_t c = 0; c < configs; ++c) {
       const std::vector<Rate> rates = runOnce(instances, opt.threads[c], opt.block, opt.seconds);
-      double sum = 0, low = rates.front().perSecond();
+      double sum = 0, sumCPU = 0, low = rates.front().perSecond();
       for (const Rate& x : rates) {
         sum += x.perSecond();
+        sumCPU += x.perCPUSecond();
         low = std::min(low, x.perSecond());
       }
       mean[c].push_back(sum / static_cast<double>(rates.size()));
+      cpu[c].push_back(sumCPU / static_cast<double>(rates.size()));
       worst[c].push_back(low);
     }
   }
@@ -183,13 +202,14 @@ int main(int argc, char** argv) {
     if (opt.threads[c] == 1) alone = c;
   }
   const double base = median(mean[alone]);
+  const double baseCPU = median(cpu[alone]);
   std::printf("%d-sample blocks, %d rounds of %.2f s, %u hardware threads, load average %.2f before, %.2f after\n",
               opt.block, opt.rounds, opt.seconds, std::thread::hardware_concurrency(), loadBefore, loadAfter);
-  std::printf("%8s %18s %10s %14s\n", "threads", "blocks/s/thread", "ratio", "slowest ratio");
-  for (size_t c = 0; c < opt.threads.size(); ++c) {
+  std::printf("%8s %18s %10s %14s %12s\n", "threads", "blocks/s/thread", "ratio", "slowest ratio", "CPU ratio");
+  for (size_t c = 0; c < configs; ++c) {
     const double m = median(mean[c]);
-    const double w = median(worst[c]);
-    std::printf("%8d %18.0f %10.3f %14.3f\n", opt.threads[c], m, m / base, w / base);
+    std::printf("%8d %18.0f %10.3f %14.3f %12.3f\n", opt.threads[c], m, m / base, median(worst[c]) / base,
+                median(cpu[c]) / baseCPU);
   }
   for (auto& inst : instances) (void)inst->Stop();
   return 0;
