@@ -6,7 +6,6 @@
 #include "bridge/fixture_test.h"
 #include "pkg/plugin/cbridge/bridge_functions.h"
 #include "pkg/plugin/cbridge/classes.h"
-#include "pkg/plugin/cbridge/registry.h"
 #include "pkg/plugin/cbridge/startup.h"
 
 void plugin::cbridge::ModuleInit() {

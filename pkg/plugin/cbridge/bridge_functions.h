@@ -77,7 +77,8 @@ vst3::tresult BridgeFactoryProgramName(uintptr_t id, int32_t listID, int32_t pro
 // BridgePlugViewTimerTick(id). Each takes the view or the timer it made.
 struct PlugViewCalls {
   vst3::tresult (*requestResize)(void* view, vst3::ViewRect* rect);
-  void* (*startTimer)(void* view, uintptr_t id, vst3::TimerInterval milliseconds);  // null: no timer
+  // The timer, or null when the host gives none.
+  void* (*startTimer)(void* view, uintptr_t id, vst3::TimerInterval milliseconds);
   void (*stopTimer)(void* timer);
 };
 

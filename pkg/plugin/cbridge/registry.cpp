@@ -15,17 +15,19 @@ namespace {
 // A cache line is the unit two cores fight over.
 constexpr size_t kCacheLine = 64;
 
-// Slots indexed by ID, in whole cache lines of their own: a lookup must not
-// read a line that something else writes. A slot changes in place, one
-// atomic word; the table itself is replaced only to grow.
 struct alignas(kCacheLine) slotLine {
   static constexpr size_t kSlots = kCacheLine / sizeof(std::atomic<componentWrapper*>);
   std::atomic<componentWrapper*> slots[kSlots];
 };
 
+// Entries by ID. The table and its slots take whole cache lines of their
+// own, so a lookup never reads a line that something else writes. A slot
+// changes in place, one atomic word; the table is replaced only to grow.
 struct alignas(kCacheLine) Table {
-  explicit Table(size_t lines) : size(lines * slotLine::kSlots), lines(lines) {}
-  std::atomic<componentWrapper*>& slot(size_t id) { return lines[id / slotLine::kSlots].slots[id % slotLine::kSlots]; }
+  explicit Table(size_t lineCount) : size(lineCount * slotLine::kSlots), lines(lineCount) {}
+  std::atomic<componentWrapper*>& slot(size_t id) {
+    return lines[id / slotLine::kSlots].slots[id % slotLine::kSlots];
+  }
   const std::atomic<componentWrapper*>& slot(size_t id) const {
     return lines[id / slotLine::kSlots].slots[id % slotLine::kSlots];
   }
