@@ -94,7 +94,9 @@ class EventQueue {
   mutable std::shared_mutex mu_;
 };
 
-class EventBuffer {
+// Cache-line aligned: the audio thread locks its queues every block, and no
+// other instance's data may share a line with them.
+class alignas(64) EventBuffer {
  public:
   void AddInputEvent(const Event& event) { inputQueue_.Add(event); }
   std::vector<Event>& AppendOutputEvents(std::vector<Event>& dst) const {

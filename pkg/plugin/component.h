@@ -77,8 +77,10 @@ class Component {
 uint64_t speakerArrangement(int32_t channels);
 
 // Per-set-up processing state: the context and every scratch list a block
-// uses, built off the audio thread and published as one pointer.
-struct processState {
+// uses, built off the audio thread and published as one pointer. Cache-line
+// aligned, like the component: the audio thread writes both every block, and
+// no other instance's data may share a line with them.
+struct alignas(64) processState {
   std::unique_ptr<framework::process::Context> ctx;
   std::vector<framework::process::Channel> chunkInput;
   std::vector<framework::process::Channel> chunkOutput;
@@ -102,7 +104,7 @@ class componentWrapper;
 
 namespace plugin {
 
-class componentImpl final : public Component {
+class alignas(64) componentImpl final : public Component {
  public:
   // Takes the processor's registry and the processor as observer when it is
   // one; the first context is for 8192 samples.

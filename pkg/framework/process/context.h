@@ -66,7 +66,9 @@ struct MultiBusContext {
 
 std::unique_ptr<MultiBusContext> NewMultiBusContext(Context* ctx, std::shared_ptr<bus::Configuration> busConfig);
 
-class Context {
+// Cache-line aligned: the audio thread writes it every block, and no other
+// instance's data may share a line with it.
+class alignas(64) Context {
  public:
   // Scratch of maxBlockSize samples, change capacity maxBlockSize clamped to
   // [128, 16384], event queues of 128; no channels and sample rate 0.
