@@ -82,10 +82,10 @@ uint64_t speakerArrangement(int32_t channels);
 // no other instance's data may share a line with them.
 struct alignas(64) processState {
   std::unique_ptr<framework::process::Context> ctx;
-  std::vector<framework::process::Channel> chunkInput;
-  std::vector<framework::process::Channel> chunkOutput;
-  std::vector<framework::process::BusBuffers> chunkInputBuses;
-  std::vector<framework::process::BusBuffers> chunkOutputBuses;
+  framework::process::ChannelList chunkInput;
+  framework::process::ChannelList chunkOutput;
+  framework::process::CacheLineVector<framework::process::BusBuffers> chunkInputBuses;
+  framework::process::CacheLineVector<framework::process::BusBuffers> chunkOutputBuses;
   std::vector<midi::Event> blockEvents;
   std::vector<midi::Event> outputEvents;
   std::optional<framework::bus::Info> noteOutputBus;

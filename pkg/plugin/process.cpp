@@ -56,8 +56,9 @@ void zeroBus(vst3::AudioBusBuffers& b, int32_t n) {
 // Hands the host's buses to the bus views: only active buses whose channel
 // count matches and whose every channel pointer is set. Output channels of a
 // host bus that is not handed over are zeroed instead.
-void mapDirection(vst3::AudioBusBuffers* hostBuses, int32_t hostCount, std::vector<process::BusBuffers>& views,
-                  std::vector<process::Channel>& flat, int32_t n, bool isOutput) {
+void mapDirection(vst3::AudioBusBuffers* hostBuses, int32_t hostCount,
+                  process::CacheLineVector<process::BusBuffers>& views, process::ChannelList& flat, int32_t n,
+                  bool isOutput) {
   if (hostBuses == nullptr || hostCount <= 0) return;
   const int32_t walked = std::min<int32_t>(hostCount, static_cast<int32_t>(views.size()));
   for (int32_t i = 0; i < hostCount; ++i) {
@@ -87,8 +88,7 @@ void mapDirection(vst3::AudioBusBuffers* hostBuses, int32_t hostCount, std::vect
 }
 
 // The piece [start, end) of the block's channel lists.
-void cutPiece(const std::vector<process::Channel>& block, std::vector<process::Channel>& piece, size_t start,
-              size_t end) {
+void cutPiece(const process::ChannelList& block, process::ChannelList& piece, size_t start, size_t end) {
   for (const process::Channel& ch : block) {
     if (ch.size() > start) piece.push_back(ch.subspan(start, std::min(ch.size(), end) - start));
   }
@@ -283,10 +283,10 @@ void componentImpl::processChunk(processState& st, const vst3::ProcessData& data
   st.chunkOutput.clear();
   const bool switched = ctx.Buses != nullptr;
   if (switched) {
-    auto cut = [&](std::vector<process::BusBuffers>& blockViews, std::vector<process::BusBuffers>& pieceViews,
-                   std::vector<process::Channel>& flat) {
+    auto cut = [&](process::CacheLineVector<process::BusBuffers>& blockViews,
+                   process::CacheLineVector<process::BusBuffers>& pieceViews, process::ChannelList& flat) {
       for (size_t b = 0; b < blockViews.size(); ++b) {
-        std::vector<process::Channel>& chans = pieceViews[b].Channels;
+        process::ChannelList& chans = pieceViews[b].Channels;
         chans.clear();
         cutPiece(blockViews[b].Channels, chans, from, to);
         flat.insert(flat.end(), chans.begin(), chans.end());

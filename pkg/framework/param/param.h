@@ -66,8 +66,10 @@ class Builder;
 
 // One automatable value. Only the current value (and the smoother link)
 // changes once the parameter is registered; it is one atomic word that both
-// the UI and the audio thread read and write without a lock.
-class Parameter {
+// the UI and the audio thread read and write without a lock. Cache-line
+// aligned: automation writes it every block, and no other instance's data
+// may share a line with it.
+class alignas(64) Parameter {
  public:
   Parameter() = default;
   Parameter(const Parameter&) = delete;

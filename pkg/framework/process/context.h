@@ -3,8 +3,11 @@
 // re-slicing during a block allocate nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -47,11 +50,44 @@ struct TransportInfo {
   double GetSamplesPerBeat(double sampleRate) const;
 };
 
+// Hands out whole cache lines. The lists the audio thread rewrites every
+// block live in such storage, so that no other instance's data shares a line
+// with them: instances are made one after another on the UI thread, and
+// their small allocations would otherwise sit side by side.
+template <typename T>
+class CacheLineAllocator {
+ public:
+  using value_type = T;
+  static constexpr std::size_t kLine = 64;
+
+  CacheLineAllocator() = default;
+  template <typename U>
+  constexpr CacheLineAllocator(const CacheLineAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t n) {
+    if (n > (std::numeric_limits<std::size_t>::max() - kLine) / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(::operator new(bytes(n), std::align_val_t{kLine}));
+  }
+  void deallocate(T* p, std::size_t n) noexcept { ::operator delete(p, bytes(n), std::align_val_t{kLine}); }
+
+  template <typename U>
+  bool operator==(const CacheLineAllocator<U>&) const noexcept {
+    return true;
+  }
+
+ private:
+  static std::size_t bytes(std::size_t n) { return (n * sizeof(T) + kLine - 1) / kLine * kLine; }
+};
+
+template <typename T>
+using CacheLineVector = std::vector<T, CacheLineAllocator<T>>;
+
 using Channel = std::span<float>;
+using ChannelList = CacheLineVector<Channel>;
 
 // The channels of one bus; BusInfo shares the bus's live active flag.
 struct BusBuffers {
-  std::vector<Channel> Channels;
+  ChannelList Channels;
   bus::Info BusInfo;
 };
 
@@ -59,8 +95,8 @@ class Context;
 
 struct MultiBusContext {
   Context* Ctx = nullptr;
-  std::vector<BusBuffers> InputBuses;   // one per input audio bus, bus order
-  std::vector<BusBuffers> OutputBuses;  // one per output audio bus, bus order
+  CacheLineVector<BusBuffers> InputBuses;   // one per input audio bus, bus order
+  CacheLineVector<BusBuffers> OutputBuses;  // one per output audio bus, bus order
   std::shared_ptr<bus::Configuration> BusConfig;
 };
 
@@ -78,8 +114,8 @@ class alignas(64) Context {
 
   // Channels of the block or piece, main bus first; their capacity is the
   // total channel count of the buses, reserved at set-up.
-  std::vector<Channel> Input;
-  std::vector<Channel> Output;
+  ChannelList Input;
+  ChannelList Output;
   double SampleRate = 0;
   // Per-bus views; present after a set-up with a bus configuration.
   std::unique_ptr<MultiBusContext> Buses;
@@ -130,13 +166,13 @@ class alignas(64) Context {
  private:
   int32_t numSamples_ = 0;
   bool hasNumSamples_ = false;
-  std::vector<float> workBuffer_;
-  std::vector<float> tempBuffer_;
-  std::vector<float> sampleIn_;
-  std::vector<float> sampleOut_;
+  CacheLineVector<float> workBuffer_;
+  CacheLineVector<float> tempBuffer_;
+  CacheLineVector<float> sampleIn_;
+  CacheLineVector<float> sampleOut_;
   std::shared_ptr<param::Registry> params_;
-  std::vector<ParameterChange> paramChanges_;
-  std::vector<ParameterChange> sortScratch_;
+  CacheLineVector<ParameterChange> paramChanges_;
+  CacheLineVector<ParameterChange> sortScratch_;
   int32_t changeCount_ = 0;
   int32_t coalescedCount_ = 0;
   int32_t droppedCount_ = 0;

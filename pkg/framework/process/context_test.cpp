@@ -129,6 +129,25 @@ TEST(ContextTest, AudioThreadPathsDoNotAllocate) {
   EXPECT_EQ(out.size(), 1u);
 }
 
+// The lists a block rewrites start on a cache line (and are rounded up to
+// whole lines), so another instance's data never shares their lines.
+TEST(ContextTest, BlockListsTakeWholeCacheLines) {
+  const auto lineStart = [](const void* p) { return reinterpret_cast<uintptr_t>(p) % 64 == 0; };
+  for (size_t n : {1u, 2u, 3u, 5u, 32u}) {
+    auto ctx = NewContext(512, nullptr);
+    ctx->Input.reserve(n);
+    ctx->Output.reserve(n);
+    EXPECT_TRUE(lineStart(ctx->Input.data())) << n;
+    EXPECT_TRUE(lineStart(ctx->Output.data())) << n;
+    BusBuffers bus;
+    bus.Channels.reserve(n);
+    EXPECT_TRUE(lineStart(bus.Channels.data())) << n;
+    CacheLineVector<BusBuffers> buses(n);
+    EXPECT_TRUE(lineStart(buses.data())) << n;
+  }
+  EXPECT_TRUE(lineStart(NewContext(512, nullptr)->WorkBuffer().data()));
+}
+
 TEST(ContextTest, NumSamples) {
   auto ctx = NewContext(128, nullptr);
   std::vector<float> a(64), b(32);

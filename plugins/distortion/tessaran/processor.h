@@ -28,11 +28,13 @@ inline constexpr double decibelToGain = 0.11512925464970228;
 
 // Parameters 0 to 23 are "Harmonic 1" to "Harmonic 24" (plain -1 to 1: the
 // magnitude maps to 140 x (|x| - 1) dB, the sign is the polarity), 24 is
-// "Volume" (-30 to +6 dB).
-class processor : public framework::plugin::BaseProcessor,
-                  public ::plugin::ControllerParameterProcessor,
-                  public ::plugin::AutomationParameterProcessor,
-                  public ::plugin::EditorProvider {
+// "Volume" (-30 to +6 dB). Cache-line aligned: automation makes the audio
+// thread rebuild the polynomial every block, and no other instance's data may
+// share a line with it.
+class alignas(64) processor : public framework::plugin::BaseProcessor,
+                              public ::plugin::ControllerParameterProcessor,
+                              public ::plugin::AutomationParameterProcessor,
+                              public ::plugin::EditorProvider {
  public:
   processor();
   processor(const processor&) = delete;
