@@ -2,9 +2,12 @@
 // powers of two 4 .. 65536 and 384) and both precisions, the forward
 // transform, out of place, on 64-byte aligned buffers, of
 //   - the row the lookup picks on this processor,
+//   - on a processor with AVX-512, the row it picks at the AVX2 level (the
+//     detected record with HasAVX512 false, forced while that row runs),
 //   - the row it picks with ForceGeneric set,
 //   - FFTW (fftwf / fftw, planned with FFTW_MEASURE; planning is not timed).
-// After the run a table gives each time and its ratio to FFTW's.
+// After the run a table gives each time and its ratio to FFTW's; with
+// --benchmark_repetitions the table takes each median.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -36,6 +39,13 @@ void fill(std::span<fftypes::Complex<T>> data) {
   std::mt19937_64 rng(42);
   std::uniform_real_distribution<double> u(-1.0, 1.0);
   for (auto& c : data) c = {static_cast<T>(u(rng)), static_cast<T>(u(rng))};
+}
+
+// The AVX2-level record, and the record the AVX2 column runs under.
+cpu::Features avx2Level() {
+  cpu::Features f = cpu::DetectFeatures();
+  f.HasAVX512 = false;
+  return f;
 }
 
 template <typename T>
@@ -100,13 +110,15 @@ void runFftw(benchmark::State& state, int64_t n) {
   Fftw<T>::destroy(plan);
 }
 
-// One line of the summary: the three rows of a size and precision.
+// One line of the summary: the rows of a size and precision.
+enum Column { pickedColumn, genericColumn, fftwColumn, avx2Column };
 struct Line {
-  std::string picked = "-", generic = "-";
-  double pickedNs = 0, genericNs = 0, fftwNs = 0;
+  std::string picked = "-", generic = "-", avx2 = "-";
+  double ns[4] = {0, 0, 0, 0};
+  bool median[4] = {false, false, false, false};
 };
-std::map<std::pair<int, int64_t>, Line> lines;                         // (precision bytes, size)
-std::map<std::string, std::pair<std::pair<int, int64_t>, int>> roles;  // benchmark name -> line, column
+std::map<std::pair<int, int64_t>, Line> lines;                            // (precision bytes, size)
+std::map<std::string, std::pair<std::pair<int, int64_t>, Column>> roles;  // benchmark name -> line, column
 
 template <typename T>
 void registerSize(int64_t n) {
@@ -114,24 +126,44 @@ void registerSize(int64_t n) {
   Line& line = lines[key];
   const std::string prefix = std::string(precisionName<T>()) + "/" + std::to_string(n) + "/";
   std::string name = prefix + "fftw";
-  roles[name] = {key, 2};
+  roles[name] = {key, fftwColumn};
   benchmark::RegisterBenchmark(name.c_str(), [n](benchmark::State& s) {
     runFftw<T>(s, n);
   })->Unit(benchmark::kNanosecond);
 
-  cpu::Features detected = cpu::DetectFeatures();
+  const cpu::Features detected = cpu::DetectFeatures();
   cpu::Features generic = detected;
   generic.ForceGeneric = true;
-  const registry::CodeletEntry<T>* picks[2] = {registry::Registry<T>().Lookup(n, detected),
-                                               registry::Registry<T>().Lookup(n, generic)};
-  for (int column = 0; column < 2; ++column) {
-    const registry::CodeletEntry<T>* row = picks[column];
-    if (row == nullptr || row->Forward == nullptr) continue;
-    (column == 0 ? line.picked : line.generic) = row->Signature;
-    name = prefix + (column == 0 ? "picked:" : "generic:") + row->Signature;
-    roles[name] = {key, column};
-    const registry::CodeletEntry<T> copy = *row;
-    benchmark::RegisterBenchmark(name.c_str(), [copy](benchmark::State& s) {
+  const registry::CodeletEntry<T>* row = registry::Registry<T>().Lookup(n, detected);
+  if (row != nullptr && row->Forward != nullptr) {
+    line.picked = row->Signature;
+    name = prefix + "picked:" + row->Signature;
+    roles[name] = {key, pickedColumn};
+    benchmark::RegisterBenchmark(name.c_str(), [copy = *row](benchmark::State& s) {
+      runRow<T>(s, copy);
+    })->Unit(benchmark::kNanosecond);
+  }
+  if (detected.HasAVX512 && registry::CPUSupports(detected, fftypes::SIMDAVX2)) {
+    row = registry::Registry<T>().Lookup(n, avx2Level());
+    if (row != nullptr && row->Forward != nullptr) {
+      line.avx2 = row->Signature;
+      name = prefix + "avx2:" + row->Signature;
+      roles[name] = {key, avx2Column};
+      benchmark::RegisterBenchmark(name.c_str(), [copy = *row](benchmark::State& s) {
+        // Composite rows may look rows up while they run: they see the AVX2 level too.
+        const cpu::Features level = avx2Level();
+        cpu::SetForcedFeaturesForTesting(&level);
+        runRow<T>(s, copy);
+        cpu::SetForcedFeaturesForTesting(nullptr);
+      })->Unit(benchmark::kNanosecond);
+    }
+  }
+  row = registry::Registry<T>().Lookup(n, generic);
+  if (row != nullptr && row->Forward != nullptr) {
+    line.generic = row->Signature;
+    name = prefix + "generic:" + row->Signature;
+    roles[name] = {key, genericColumn};
+    benchmark::RegisterBenchmark(name.c_str(), [copy = *row](benchmark::State& s) {
       runRow<T>(s, copy);
     })->Unit(benchmark::kNanosecond);
   }
@@ -142,12 +174,17 @@ class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-      const auto it = roles.find(r.benchmark_name());
+      if (r.error_occurred) continue;
+      // A median, when there is one, stands for the column; else the last run.
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.run_type != Run::RT_Iteration && !median) continue;
+      const auto it = roles.find(r.run_name.str());
       if (it == roles.end()) continue;
       Line& line = lines[it->second.first];
-      const double ns = r.GetAdjustedRealTime();
-      (it->second.second == 0 ? line.pickedNs : it->second.second == 1 ? line.genericNs : line.fftwNs) = ns;
+      const Column c = it->second.second;
+      if (line.median[c] && !median) continue;
+      line.ns[c] = r.GetAdjustedRealTime();
+      line.median[c] = median;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -160,14 +197,26 @@ std::string ratio(double ns, double fftwNs) {
   return buf;
 }
 
-void printSummary() {
-  std::printf("\n%-10s %6s  %-28s %10s %7s  %-30s %10s %7s  %10s\n", "precision", "size", "picked row", "ns", "/fftw",
-              "generic row", "ns", "/fftw", "fftw ns");
+void printSummary(bool avx2) {
+  std::printf("\n%-10s %6s  %-28s %10s %7s  ", "precision", "size", "picked row", "ns", "/fftw");
+  if (avx2) std::printf("%-28s %10s %7s  ", "avx2 row", "ns", "/fftw");
+  std::printf("%-30s %10s %7s  %10s\n", "generic row", "ns", "/fftw", "fftw ns");
   for (const auto& [key, line] : lines) {
-    std::printf("%-10s %6lld  %-28s %10.1f %7s  %-30s %10.1f %7s  %10.1f\n",
-                key.first == 4 ? "complex64" : "complex128", static_cast<long long>(key.second), line.picked.c_str(),
-                line.pickedNs, ratio(line.pickedNs, line.fftwNs).c_str(), line.generic.c_str(), line.genericNs,
-                ratio(line.genericNs, line.fftwNs).c_str(), line.fftwNs);
+    // A size the filter left out has no times.
+    if (line.ns[pickedColumn] <= 0 && line.ns[avx2Column] <= 0 && line.ns[genericColumn] <= 0 &&
+        line.ns[fftwColumn] <= 0) {
+      continue;
+    }
+    const double fftw = line.ns[fftwColumn];
+    std::printf("%-10s %6lld  %-28s %10.1f %7s  ", key.first == 4 ? "complex64" : "complex128",
+                static_cast<long long>(key.second), line.picked.c_str(), line.ns[pickedColumn],
+                ratio(line.ns[pickedColumn], fftw).c_str());
+    if (avx2) {
+      std::printf("%-28s %10.1f %7s  ", line.avx2.c_str(), line.ns[avx2Column],
+                  ratio(line.ns[avx2Column], fftw).c_str());
+    }
+    std::printf("%-30s %10.1f %7s  %10.1f\n", line.generic.c_str(), line.ns[genericColumn],
+                ratio(line.ns[genericColumn], fftw).c_str(), fftw);
   }
 }
 
@@ -181,6 +230,6 @@ int main(int argc, char** argv) {
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  printSummary();
+  printSummary(cpu::DetectFeatures().HasAVX512);
   return 0;
 }
