@@ -29,9 +29,11 @@ bool radix8AVX2(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std:
   if (groups.size() != un / 8) return false;
   const T scale = Inverse ? T(1) / static_cast<T>(n) : T(1);
   if constexpr (std::is_same_v<T, float>) {
-    return amd64::avx2::Radix8Complex64(dst, src, twiddle, scratch, groups, size.limit, Inverse, scale);
+    return amd64::avx2::Radix8Complex64(dst, src, twiddle, scratch, groups, radix8GroupOrder(n), size.limit, Inverse,
+                                        scale);
   } else {
-    return amd64::avx2::Radix8Complex128(dst, src, twiddle, scratch, groups, size.limit, Inverse, scale);
+    return amd64::avx2::Radix8Complex128(dst, src, twiddle, scratch, groups, radix8GroupOrder(n), size.limit, Inverse,
+                                         scale);
   }
 }
 

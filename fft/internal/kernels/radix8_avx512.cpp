@@ -27,7 +27,7 @@ bool ladder(Radix8Driver<T> driver, bool inverse, std::span<Complex<T>> dst, std
   const std::span<const int32_t> groups = radix8GroupIndices(n);
   if (groups.size() != un / 8) return false;
   const T scale = inverse ? T(1) / static_cast<T>(n) : T(1);
-  return driver(dst, src, twiddle, scratch, groups, size.limit, inverse, scale);
+  return driver(dst, src, twiddle, scratch, groups, radix8GroupOrder(n), size.limit, inverse, scale);
 }
 
 }  // namespace

@@ -23,8 +23,9 @@ constexpr int64_t maxSize = 65536;
 // One slot per log2 n; slots 0 to 2 are never filled.
 struct radix8GroupIndexTable {
   std::once_flag once;
-  std::unique_ptr<int32_t[]> storage;
+  std::unique_ptr<int32_t[]> storage;  // the indices, then their inverse
   std::span<const int32_t> idx;
+  std::span<const int32_t> order;
 };
 std::array<radix8GroupIndexTable, 17> radix8GroupIndexTables;
 
@@ -40,16 +41,22 @@ void buildGroupIndices(int64_t n, radix8GroupIndexTable& slot) {
     p = math::ComputeBitReversalIndicesRadix8Then4(n);
   }
   if (static_cast<int64_t>(p.size()) != n) return;
-  const int64_t groups = n / 8;
-  auto idx = std::make_unique<int32_t[]>(static_cast<size_t>(groups));
-  for (int64_t g = 0; g < groups; ++g) {
-    const int64_t first = p[static_cast<size_t>(8 * g)];
+  const size_t groups = static_cast<size_t>(n / 8);
+  auto idx = std::make_unique<int32_t[]>(2 * groups);
+  int32_t* order = idx.get() + groups;
+  std::fill_n(order, groups, -1);
+  for (size_t g = 0; g < groups; ++g) {
+    const int64_t first = p[8 * g];
     // The first pass reads first + k n/8 for k < 8: an index outside
     // 0 .. n/8-1 would leave the source, so such a table is never published.
-    if (first < 0 || first >= groups) return;
-    idx[static_cast<size_t>(g)] = static_cast<int32_t>(first);
+    if (first < 0 || first >= static_cast<int64_t>(groups)) return;
+    idx[g] = static_cast<int32_t>(first);
+    order[first] = static_cast<int32_t>(g);
   }
-  slot.idx = std::span<const int32_t>(idx.get(), static_cast<size_t>(groups));
+  slot.idx = std::span<const int32_t>(idx.get(), groups);
+  // The order stands for the indices only where every first input belongs
+  // to exactly one group.
+  if (std::find(order, order + groups, -1) == order + groups) slot.order = std::span<const int32_t>(order, groups);
   slot.storage = std::move(idx);
 }
 
@@ -209,6 +216,13 @@ std::span<const int32_t> radix8GroupIndices(int64_t n) {
   radix8GroupIndexTable& slot = radix8GroupIndexTables[static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(n)))];
   std::call_once(slot.once, [&] { buildGroupIndices(n, slot); });
   return slot.idx;
+}
+
+std::span<const int32_t> radix8GroupOrder(int64_t n) {
+  if (!radix8SizeOK(n)) return {};
+  radix8GroupIndexTable& slot = radix8GroupIndexTables[static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(n)))];
+  std::call_once(slot.once, [&] { buildGroupIndices(n, slot); });
+  return slot.order;
 }
 
 Radix8Prologue<float> radix8PrologueComplex64(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,

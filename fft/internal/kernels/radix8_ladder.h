@@ -45,6 +45,10 @@ void prepareTwiddleRadix8Complex128(int64_t n, bool inverse, std::span<fftypes::
 // ladder does not take. Any thread.
 std::span<const int32_t> radix8GroupIndices(int64_t n);
 
+// The group-index table inverted: entry t is the group whose first input is
+// t (n/8 entries), built with it; empty where that table is.
+std::span<const int32_t> radix8GroupOrder(int64_t n);
+
 // The codelets.
 bool forwardRadix8Complex64(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,
                             std::span<const fftypes::Complex64> twiddle, std::span<fftypes::Complex64> scratch);

@@ -15,9 +15,10 @@ namespace fft::amd64::avx2 {
 
 [[gnu::target("avx2,fma")]] bool Radix8Complex64(std::span<Complex64> dst, std::span<const Complex64> src,
                                                  std::span<const Complex64> twiddle, std::span<Complex64> scratch,
-                                                 std::span<const int32_t> groupIndices, int64_t limit, bool inverse,
+                                                 std::span<const int32_t> groupIndices,
+                                                 std::span<const int32_t> groupOrder, int64_t limit, bool inverse,
                                                  float scale) {
-  return radix8Ladder<F32>(dst, src, twiddle, scratch, groupIndices, limit, inverse, scale, 32);
+  return radix8Ladder<F32>(dst, src, twiddle, scratch, groupIndices, groupOrder, limit, inverse, scale, 32);
 }
 
 }  // namespace fft::amd64::avx2

@@ -15,9 +15,10 @@ namespace fft::amd64::avx2 {
 
 [[gnu::target("avx2,fma")]] bool Radix8Complex128(std::span<Complex128> dst, std::span<const Complex128> src,
                                                   std::span<const Complex128> twiddle, std::span<Complex128> scratch,
-                                                  std::span<const int32_t> groupIndices, int64_t limit, bool inverse,
+                                                  std::span<const int32_t> groupIndices,
+                                                  std::span<const int32_t> groupOrder, int64_t limit, bool inverse,
                                                   double scale) {
-  return radix8Ladder<F64>(dst, src, twiddle, scratch, groupIndices, limit, inverse, scale, 32);
+  return radix8Ladder<F64>(dst, src, twiddle, scratch, groupIndices, groupOrder, limit, inverse, scale, 32);
 }
 
 }  // namespace fft::amd64::avx2

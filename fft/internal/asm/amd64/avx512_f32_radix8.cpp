@@ -18,10 +18,13 @@ namespace avx512 {
 }  // namespace avx512
 
 FFT_AVX512_TARGET bool Radix8AVX512Complex64(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,
-                                          std::span<const fftypes::Complex64> twiddle, std::span<fftypes::Complex64> scratch,
-                                          std::span<const int32_t> groupIndices, int64_t limit, bool inverse,
-                                          float scale) {
-  return avx512::radix8Ladder<avx512::F32>(dst, src, twiddle, scratch, groupIndices, limit, inverse, scale, 64);
+                                             std::span<const fftypes::Complex64> twiddle,
+                                             std::span<fftypes::Complex64> scratch,
+                                             std::span<const int32_t> groupIndices,
+                                             std::span<const int32_t> groupOrder, int64_t limit, bool inverse,
+                                             float scale) {
+  return avx512::radix8Ladder<avx512::F32>(dst, src, twiddle, scratch, groupIndices, groupOrder, limit, inverse,
+                                           scale, 64);
 }
 
 }  // namespace FFT_AVX512_NS

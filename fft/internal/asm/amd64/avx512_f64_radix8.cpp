@@ -17,11 +17,15 @@ namespace avx512 {
 #undef FFT_VECTOR_INLINE
 }  // namespace avx512
 
-FFT_AVX512_TARGET bool Radix8AVX512Complex128(std::span<fftypes::Complex128> dst, std::span<const fftypes::Complex128> src,
-                                          std::span<const fftypes::Complex128> twiddle, std::span<fftypes::Complex128> scratch,
-                                          std::span<const int32_t> groupIndices, int64_t limit, bool inverse,
-                                          double scale) {
-  return avx512::radix8Ladder<avx512::F64>(dst, src, twiddle, scratch, groupIndices, limit, inverse, scale, 32);
+FFT_AVX512_TARGET bool Radix8AVX512Complex128(std::span<fftypes::Complex128> dst,
+                                              std::span<const fftypes::Complex128> src,
+                                              std::span<const fftypes::Complex128> twiddle,
+                                              std::span<fftypes::Complex128> scratch,
+                                              std::span<const int32_t> groupIndices,
+                                              std::span<const int32_t> groupOrder, int64_t limit, bool inverse,
+                                              double scale) {
+  return avx512::radix8Ladder<avx512::F64>(dst, src, twiddle, scratch, groupIndices, groupOrder, limit, inverse,
+                                           scale, 32);
 }
 
 }  // namespace FFT_AVX512_NS

@@ -9,6 +9,10 @@
 //                 radix 8: n/8 entries, n/8 apart); every entry below that count.
 //   twiddle       the prepared table of the size and direction, laid out stage by
 //                 stage; an inverse table already holds the conjugated factors.
+//   groupOrder    radix 8 only, may be empty: entry t is the group whose first
+//                 input is t (groupIndices inverted); when given, the first
+//                 stage reads it in place of groupIndices, groups by first
+//                 input, and its entries are taken modulo the count too.
 //   limit         the points the radix-4 (radix-8) stages cover; the rest is one
 //                 closing radix-2 (or radix-4) stage.
 //   scale         multiplies both parts of every value in the first stage.
@@ -21,8 +25,8 @@
 // A call declines (false, nothing written) when n = len(src) is below the
 // minimum, not a power of two or above 2^30 (indices are 32-bit), when limit
 // is not the one of n, or when dst or scratch hold fewer than n elements,
-// twiddle fewer than n + 4 (radix 4) or n + 8 (radix 8), or groupIndices
-// fewer than its count. Group indices are taken modulo their count, so no
+// twiddle fewer than n + 4 (radix 4) or n + 8 (radix 8), or groupIndices (or a
+// groupOrder that is not empty) fewer than its count. Group indices are taken modulo their count, so no
 // table makes a call leave its spans.
 #pragma once
 
@@ -49,14 +53,14 @@ bool Radix4Complex128(std::span<Complex128> dst, std::span<const Complex128> src
 
 // The radix-8 ladder, n >= 32: a first stage of twiddle-free 8-point
 // butterflies over the gathered groups, radix-8 stages up to span limit (a
-// power of 8: n, n/2 or n/4), then a radix-2 or radix-4 stage. The
-// double-precision member reads only the even group indices: group g + 1
-// starts n/64 (for n = 32: 1) after group g.
+// power of 8: n, n/2 or n/4), then a radix-2 or radix-4 stage. Without a
+// group order the double-precision member reads only the even group indices:
+// group g + 1 starts n/64 (for n = 32: 1) after group g.
 bool Radix8Complex64(std::span<Complex64> dst, std::span<const Complex64> src, std::span<const Complex64> twiddle,
-                     std::span<Complex64> scratch, std::span<const int32_t> groupIndices, int64_t limit, bool inverse,
-                     float scale);
+                     std::span<Complex64> scratch, std::span<const int32_t> groupIndices,
+                     std::span<const int32_t> groupOrder, int64_t limit, bool inverse, float scale);
 bool Radix8Complex128(std::span<Complex128> dst, std::span<const Complex128> src, std::span<const Complex128> twiddle,
-                      std::span<Complex128> scratch, std::span<const int32_t> groupIndices, int64_t limit, bool inverse,
-                      double scale);
+                      std::span<Complex128> scratch, std::span<const int32_t> groupIndices,
+                      std::span<const int32_t> groupOrder, int64_t limit, bool inverse, double scale);
 
 }  // namespace fft::amd64::avx2

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -175,23 +176,36 @@ std::vector<int32_t> groupTable(size_t n, size_t radix) {
   return g;
 }
 
+// The group order of a ladder table: entry t names the group whose first
+// input is t (entries taken modulo the count, as the drivers take them).
+std::vector<int32_t> orderTable(const std::vector<int32_t>& groups) {
+  std::vector<int32_t> order(groups.size(), -1);
+  const int32_t mask = static_cast<int32_t>(std::bit_floor(std::max<size_t>(groups.size(), 1)) - 1);
+  for (size_t g = 0; g < groups.size(); ++g) order[static_cast<size_t>(groups[g] & mask)] = static_cast<int32_t>(g);
+  return order;
+}
+
 int64_t radix4Limit(size_t n) { return static_cast<int64_t>(std::countr_zero(n) % 2 == 0 ? n : n / 2); }
 int64_t radix8Limit(size_t n) { return static_cast<int64_t>(n >> (std::countr_zero(n) % 3)); }
 
-// One driver behind one signature, for the table-driven tests.
+// One driver behind one signature, for the table-driven tests. The ordered
+// ladder is given the group order of its table as well.
 template <typename T>
 struct Driver {
   size_t radix;
   bool fused;
+  bool ordered = false;
   bool operator()(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::span<const Complex<T>> tw,
                   std::span<Complex<T>> scratch, std::span<const int32_t> groups, int64_t limit, bool inverse,
                   T scale) const {
+    const std::vector<int32_t> order =
+        ordered ? orderTable(std::vector<int32_t>(groups.begin(), groups.end())) : std::vector<int32_t>{};
     if constexpr (sizeof(T) == 4) {
       return radix == 4 ? Radix4Complex64(dst, src, tw, scratch, groups, limit, inverse, fused, scale)
-                        : Radix8Complex64(dst, src, tw, scratch, groups, limit, inverse, scale);
+                        : Radix8Complex64(dst, src, tw, scratch, groups, order, limit, inverse, scale);
     } else {
       return radix == 4 ? Radix4Complex128(dst, src, tw, scratch, groups, limit, inverse, fused, scale)
-                        : Radix8Complex128(dst, src, tw, scratch, groups, limit, inverse, scale);
+                        : Radix8Complex128(dst, src, tw, scratch, groups, order, limit, inverse, scale);
     }
   }
   size_t minSize() const { return radix == 4 ? 16 : 32; }
@@ -206,7 +220,7 @@ struct Driver {
 
 template <typename T>
 std::vector<Driver<T>> drivers() {
-  return {{4, false}, {4, true}, {8, false}};
+  return {{4, false}, {4, true}, {8, false}, {8, false, true}};
 }
 
 size_t resized(size_t n, int change) { return static_cast<size_t>(static_cast<int64_t>(n) + change); }
@@ -229,7 +243,8 @@ void matchesReference() {
       const Vec<T> tw = ffttest::RandomSignal<T>(d.twiddleSize(n), 3 * n + 1);
       const std::vector<int32_t> groups = groupTable(n, d.radix);
       for (bool inverse : {false, true}) {
-        SCOPED_TRACE(testing::Message() << "radix " << d.radix << (d.fused ? " fused" : "") << " n " << n
+        SCOPED_TRACE(testing::Message() << "radix " << d.radix << (d.fused ? " fused" : "")
+                                        << (d.ordered ? " ordered" : "") << " n " << n
                                         << (inverse ? " inverse" : " forward"));
         const T scale = inverse ? T(1) / static_cast<T>(n) : T(1);
         Vec<T> dst(n), scratch(n);
@@ -384,10 +399,43 @@ TEST(RadixDrivers, DoubleLadderReadsEvenGroupIndices) {
     std::vector<int32_t> spoiled = groups;
     for (size_t g = 1; g < spoiled.size(); g += 2) spoiled[g] = 0;
     Vec<double> a(n), b(n), scratch(n);
-    ASSERT_TRUE(Radix8Complex128(a, src, tw, scratch, groups, radix8Limit(n), false, 1.0));
-    ASSERT_TRUE(Radix8Complex128(b, src, tw, scratch, spoiled, radix8Limit(n), false, 1.0));
+    ASSERT_TRUE(Radix8Complex128(a, src, tw, scratch, groups, {}, radix8Limit(n), false, 1.0));
+    ASSERT_TRUE(Radix8Complex128(b, src, tw, scratch, spoiled, {}, radix8Limit(n), false, 1.0));
     EXPECT_TRUE(bitEqual(a, b));
   }
+}
+
+// With a group order the ladder reads it in place of the group indices; one
+// shorter than n/8 is refused with nothing written.
+template <typename T>
+void groupOrderReads() {
+  const size_t n = 512;
+  const Vec<T> src = ffttest::RandomSignal<T>(n, 19);
+  const Vec<T> tw = ffttest::RandomSignal<T>(n + 8, 20);
+  const std::vector<int32_t> groups = groupTable(n, 8), order = orderTable(groups);
+  const std::vector<int32_t> spoiled(groups.size(), 0);
+  const auto run = [&](Vec<T>& dst, const std::vector<int32_t>& g, std::span<const int32_t> o) {
+    Vec<T> scratch(n);
+    if constexpr (sizeof(T) == 4) {
+      return Radix8Complex64(dst, src, tw, scratch, g, o, radix8Limit(n), false, T(1));
+    } else {
+      return Radix8Complex128(dst, src, tw, scratch, g, o, radix8Limit(n), false, T(1));
+    }
+  };
+  Vec<T> want(n), got(n), refused(n);
+  ASSERT_TRUE(run(want, groups, {}));
+  ASSERT_TRUE(run(got, spoiled, order));
+  EXPECT_TRUE(bitEqual(got, want));
+  fillBytes(refused, 0x5A);
+  const Vec<T> before = refused;
+  EXPECT_FALSE(run(refused, groups, std::span(order).first(order.size() - 1)));
+  EXPECT_TRUE(bitEqual(refused, before));
+}
+
+TEST(RadixDrivers, LadderGroupOrderStandsForTheIndices) {
+  REQUIRE_AVX2();
+  groupOrderReads<float>();
+  groupOrderReads<double>();
 }
 
 }  // namespace

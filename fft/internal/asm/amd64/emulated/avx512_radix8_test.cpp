@@ -23,7 +23,8 @@ using fftypes::Complex;
 
 template <typename T>
 using Ladder = bool (*)(std::span<Complex<T>>, std::span<const Complex<T>>, std::span<const Complex<T>>,
-                        std::span<Complex<T>>, std::span<const int32_t>, int64_t, bool, T);
+                        std::span<Complex<T>>, std::span<const int32_t>, std::span<const int32_t>, int64_t, bool,
+                        T);
 
 template <typename T>
 struct Drivers {
@@ -48,7 +49,7 @@ struct Call {
   size_t n;
   bool inverse;
   std::vector<Complex<T>> src, twiddle;
-  std::span<const int32_t> groups;
+  std::span<const int32_t> groups, order;
   int64_t limit;
   T scale;
 
@@ -58,6 +59,7 @@ struct Call {
         src(ffttest::RandomSignal<T>(n_, seed)),
         twiddle(static_cast<size_t>(kernels::twiddleSizeRadix8(static_cast<int64_t>(n_)))),
         groups(kernels::radix8GroupIndices(static_cast<int64_t>(n_))),
+        order(kernels::radix8GroupOrder(static_cast<int64_t>(n_))),
         limit(kernels::radix8Limit(static_cast<int64_t>(n_)).limit),
         scale(inverse_ ? T(1) / static_cast<T>(n_) : T(1)) {
     if constexpr (sizeof(T) == 4) {
@@ -67,9 +69,12 @@ struct Call {
     }
   }
 
-  std::vector<Complex<T>> run(Ladder<T> driver) const {
+  // With the group order, or (indexed) with the group indices alone.
+  std::vector<Complex<T>> run(Ladder<T> driver, bool indexed = false) const {
     std::vector<Complex<T>> dst(n), scratch(n);
-    EXPECT_TRUE(driver(dst, src, twiddle, scratch, groups, limit, inverse, scale)) << n;
+    EXPECT_TRUE(driver(dst, src, twiddle, scratch, groups, indexed ? std::span<const int32_t>{} : order, limit,
+                       inverse, scale))
+        << n;
     return dst;
   }
 };
@@ -97,6 +102,24 @@ TYPED_TEST(Radix8Ladder, EqualsTheAVX2LadderBitForBit) {
   }
 }
 
+// The first stage by group order and by group index give the same bits.
+TYPED_TEST(Radix8Ladder, GroupOrderEqualsGroupIndices) {
+  using T = TypeParam;
+  const Drivers<T>& d = drivers<T>();
+  for (size_t n = d.minSize; n <= 65536; n *= 2) {
+    for (bool inverse : {false, true}) {
+      const Call<T> call(n, inverse, 5 * n + inverse);
+      ASSERT_EQ(call.order.size(), n / 8) << n;
+      EXPECT_TRUE(ffttest::BitEqual<T>(call.run(d.emulated), call.run(d.emulated, true)))
+          << n << (inverse ? " inverse" : "");
+      if (hasAVX512()) {
+        EXPECT_TRUE(ffttest::BitEqual<T>(call.run(d.hardware), call.run(d.hardware, true)))
+            << n << (inverse ? " inverse" : "");
+      }
+    }
+  }
+}
+
 TYPED_TEST(Radix8Ladder, HardwareBuildMatchesTheEmulatedOne) {
   using T = TypeParam;
   if (!hasAVX512()) GTEST_SKIP() << "this processor lacks AVX-512F: the hardware build did not run";
@@ -108,7 +131,8 @@ TYPED_TEST(Radix8Ladder, HardwareBuildMatchesTheEmulatedOne) {
       EXPECT_TRUE(ffttest::BitEqual<T>(call.run(d.hardware), want)) << n;
       auto buf = call.src;
       std::vector<Complex<T>> scratch(n);
-      EXPECT_TRUE(d.hardware(buf, buf, call.twiddle, scratch, call.groups, call.limit, inverse, call.scale));
+      EXPECT_TRUE(
+          d.hardware(buf, buf, call.twiddle, scratch, call.groups, call.order, call.limit, inverse, call.scale));
       EXPECT_TRUE(ffttest::BitEqual<T>(buf, want)) << n << " in place";
     }
   }
@@ -159,12 +183,12 @@ TYPED_TEST(Radix8Ladder, RefusesWritingNothing) {
     const std::vector<Complex<T>> twiddle(call.twiddle.begin(), call.twiddle.begin() + static_cast<std::ptrdiff_t>(std::min(c.twiddle, call.twiddle.size())));
     std::vector<int32_t> groups(call.groups.begin(), call.groups.end());
     groups.resize(c.groups);
-    EXPECT_FALSE(d.emulated(dst, src, twiddle, scratch, groups, c.limit, false, T(1))) << c.what;
+    EXPECT_FALSE(d.emulated(dst, src, twiddle, scratch, groups, {}, c.limit, false, T(1))) << c.what;
     EXPECT_TRUE(ffttest::BitEqual<T>(dst, before) && ffttest::BitEqual<T>(scratch, scratchBefore)) << c.what;
   }
   const Call<T> small(32, false, 5);
   std::vector<Complex<T>> dst(32), scratch(32);
-  EXPECT_EQ(d.emulated(dst, small.src, small.twiddle, scratch, small.groups, small.limit, false, T(1)),
+  EXPECT_EQ(d.emulated(dst, small.src, small.twiddle, scratch, small.groups, small.order, small.limit, false, T(1)),
             d.minSize <= 32);
 }
 
