@@ -19,11 +19,15 @@ using fftypes::Complex;
 
 namespace {
 
+// std::has_single_bit costs a call to libgcc's popcount in baseline code.
+constexpr bool powerOfTwo(uint64_t v) { return v != 0 && (v & (v - 1)) == 0; }
+
 // One slot per log2 n; only slots 4 to 16 are ever filled.
 struct radix4GroupIndexTable {
   std::once_flag once;
-  std::unique_ptr<int32_t[]> storage;
+  std::unique_ptr<int32_t[]> storage;  // the indices, then their inverse
   std::span<const int32_t> idx;
+  std::span<const int32_t> order;
 };
 std::array<radix4GroupIndexTable, 17> radix4GroupIndexTables;
 
@@ -32,16 +36,22 @@ void buildGroupIndices(int64_t n, radix4GroupIndexTable& slot) {
   const bool evenLog = std::countr_zero(static_cast<uint64_t>(n)) % 2 == 0;
   const math::PermutationTable p = math::ComputePermutationIndices(n, evenLog ? 4 : -24);
   if (static_cast<int64_t>(p.size()) != n) return;
-  const int64_t groups = n / 4;
-  auto idx = std::make_unique<int32_t[]>(static_cast<size_t>(groups));
-  for (int64_t g = 0; g < groups; ++g) {
-    const int64_t first = p[static_cast<size_t>(4 * g)];
+  const size_t groups = static_cast<size_t>(n / 4);
+  auto idx = std::make_unique<int32_t[]>(2 * groups);
+  int32_t* order = idx.get() + groups;
+  std::fill_n(order, groups, -1);
+  for (size_t g = 0; g < groups; ++g) {
+    const int64_t first = p[4 * g];
     // A group reads first + k n/4 for k < 4; an entry outside 0 .. n/4-1
     // would leave the source, so such a table is never published.
-    if (first < 0 || first >= groups) return;
-    idx[static_cast<size_t>(g)] = static_cast<int32_t>(first);
+    if (first < 0 || first >= static_cast<int64_t>(groups)) return;
+    idx[g] = static_cast<int32_t>(first);
+    order[first] = static_cast<int32_t>(g);
   }
-  slot.idx = std::span<const int32_t>(idx.get(), static_cast<size_t>(groups));
+  slot.idx = std::span<const int32_t>(idx.get(), groups);
+  // The order stands for the indices only where every first input belongs
+  // to exactly one group.
+  if (std::find(order, order + groups, -1) == order + groups) slot.order = std::span<const int32_t>(order, groups);
   slot.storage = std::move(idx);
 }
 
@@ -68,6 +78,13 @@ void prepareTwiddle(int64_t n, bool inverse, std::span<Complex<T>> dst) {
   }
 }
 
+// The built tables of a size the codelets take.
+const radix4GroupIndexTable& builtTables(int64_t n) {
+  radix4GroupIndexTable& t = radix4GroupIndexTables[static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(n)))];
+  std::call_once(t.once, [&] { buildGroupIndices(n, t); });
+  return t;
+}
+
 template <typename T, bool Inverse, bool Fused>
 bool radix4AVX2(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::span<const Complex<T>> twiddle,
                 std::span<Complex<T>> scratch) {
@@ -79,20 +96,23 @@ bool radix4AVX2(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std:
       overlapping(twiddle.data(), tw, scratch.data(), std::min(scratch.size(), un))) {
     return false;
   }
-  const std::span<const int32_t> groups = radix4GroupIndices(n);
+  const radix4GroupIndexTable& tables = builtTables(n);
+  const std::span<const int32_t> groups = tables.idx;
   if (groups.size() != un / 4) return false;
+  const std::span<const int32_t> order = tables.order;
   const T scale = Inverse ? T(1) / static_cast<T>(n) : T(1);
   if constexpr (std::is_same_v<T, float>) {
-    return amd64::avx2::Radix4Complex64(dst, src, twiddle, scratch, groups, size.limit, Inverse, Fused, scale);
+    return amd64::avx2::Radix4Complex64(dst, src, twiddle, scratch, groups, order, size.limit, Inverse, Fused, scale);
   } else {
-    return amd64::avx2::Radix4Complex128(dst, src, twiddle, scratch, groups, size.limit, Inverse, Fused, scale);
+    return amd64::avx2::Radix4Complex128(dst, src, twiddle, scratch, groups, order, size.limit, Inverse, Fused,
+                                         scale);
   }
 }
 
 }  // namespace
 
 Radix4AVX2Size radix4AVX2Limit(int64_t n) {
-  if (n < radix4AVX2MinSize || n > radix4AVX2MaxSize || !std::has_single_bit(static_cast<uint64_t>(n))) return {};
+  if (n < radix4AVX2MinSize || n > radix4AVX2MaxSize || !powerOfTwo(static_cast<uint64_t>(n))) return {};
   const bool evenLog = std::countr_zero(static_cast<uint64_t>(n)) % 2 == 0;
   return {evenLog ? n : n / 2, true};
 }
@@ -113,9 +133,14 @@ std::span<const int32_t> radix4GroupIndices(int64_t n) {
   // A size the codelets do not take leaves the slot alone: it may belong to
   // a size they take (48 and 16 share slot 4).
   if (!radix4AVX2Limit(n).ok) return {};
-  radix4GroupIndexTable& t = radix4GroupIndexTables[slot];
-  std::call_once(t.once, [&] { buildGroupIndices(n, t); });
-  return t.idx;
+  return builtTables(n).idx;
+}
+
+std::span<const int32_t> radix4GroupOrder(int64_t n) {
+  const size_t slot = static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(n)));
+  if (slot >= radix4GroupIndexTables.size()) fftypes::Fatal("spectrel: index out of range: radix-4 group indices");
+  if (!radix4AVX2Limit(n).ok) return {};
+  return builtTables(n).order;
 }
 
 bool forwardRadix4AVX2Complex64(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,

@@ -52,6 +52,11 @@ void prepareTwiddleRadix4AVX2Complex128(int64_t n, bool inverse, std::span<fftyp
 // zero bits, is a fatal index error. Any thread.
 std::span<const int32_t> radix4GroupIndices(int64_t n);
 
+// The group-index table inverted: entry t is the group whose first input is
+// t (n/4 entries), built with it; empty where that table is. The same fatal
+// errors.
+std::span<const int32_t> radix4GroupOrder(int64_t n);
+
 bool forwardRadix4AVX2Complex64(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,
                                 std::span<const fftypes::Complex64> twiddle, std::span<fftypes::Complex64> scratch);
 bool inverseRadix4AVX2Complex64(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,

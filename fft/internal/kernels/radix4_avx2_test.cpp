@@ -138,6 +138,10 @@ TEST(Radix4AVX2, GroupIndices) {
       seen[static_cast<size_t>(e)] = true;
     }
     EXPECT_EQ(std::count(seen.begin(), seen.end(), true), n / 4) << n;
+    // The order inverts the indices.
+    const auto order = radix4GroupOrder(n);
+    ASSERT_EQ(order.size(), g.size()) << n;
+    for (size_t t = 0; t < order.size(); ++t) ASSERT_EQ(g[static_cast<size_t>(order[t])], static_cast<int32_t>(t));
   }
 }
 
@@ -147,6 +151,7 @@ TEST(Radix4AVX2, GroupIndices) {
 // zero bits are index errors.
 TEST(Radix4AVX2, GroupIndicesOfOtherSizes) {
   EXPECT_TRUE(radix4GroupIndices(24).empty());       // slot 3
+  EXPECT_TRUE(radix4GroupOrder(24).empty());
   EXPECT_TRUE(radix4GroupIndices(3 << 13).empty());  // slot 13, before 8192 is asked for
   EXPECT_EQ(radix4GroupIndices(8192).size(), 2048u);
   EXPECT_TRUE(radix4GroupIndices(-16).empty());

@@ -17,6 +17,9 @@ using fftypes::Complex;
 
 namespace {
 
+// std::has_single_bit costs a call to libgcc's popcount in baseline code.
+constexpr bool powerOfTwo(uint64_t v) { return v != 0 && (v & (v - 1)) == 0; }
+
 constexpr int64_t minSize = 8;
 constexpr int64_t maxSize = 65536;
 
@@ -194,7 +197,7 @@ bool ladder(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::spa
 }  // namespace
 
 Radix8Size radix8Limit(int64_t n) {
-  if (n < minSize || n > maxSize || !std::has_single_bit(static_cast<uint64_t>(n))) return {};
+  if (n < minSize || n > maxSize || !powerOfTwo(static_cast<uint64_t>(n))) return {};
   const int l = std::countr_zero(static_cast<uint64_t>(n));
   const int64_t tail = int64_t{1} << (l % 3);
   return {n / tail, tail, true};

@@ -133,8 +133,15 @@ TEST(Radix8Ladder, GroupIndices) {
       ASSERT_LT(idx[g], n / 8);
     }
     EXPECT_EQ(radix8GroupIndices(n).data(), idx.data()) << "built once per size";
+    // The order inverts the indices.
+    const auto order = radix8GroupOrder(n);
+    ASSERT_EQ(order.size(), idx.size()) << n;
+    for (size_t t = 0; t < order.size(); ++t) ASSERT_EQ(idx[static_cast<size_t>(order[t])], static_cast<int32_t>(t));
   }
-  for (int64_t n : {0, 4, 12, 131072}) EXPECT_TRUE(radix8GroupIndices(n).empty()) << n;
+  for (int64_t n : {0, 4, 12, 131072}) {
+    EXPECT_TRUE(radix8GroupIndices(n).empty()) << n;
+    EXPECT_TRUE(radix8GroupOrder(n).empty()) << n;
+  }
 }
 
 TEST(Radix8Ladder, ConcurrentFirstRequestsShareOneTable) {

@@ -40,16 +40,37 @@ FFT_AVX2_INLINE void radix4Column(const typename V::Elem* x, size_t q, const typ
   radix4Butterfly<V>(a, rho, y);
 }
 
+// The first stage's work on L groups whose inputs are in a[0..3] (row k of
+// every group in a[k]): the butterflies, the scale, and group i's four
+// outputs stored at x + 4 group[i].
+template <class V>
+FFT_AVX2_INLINE void radix4First(const typename V::Reg* a, typename V::Reg rho, typename V::Reg s,
+                                 typename V::Elem* x, const size_t* group) {
+  constexpr size_t L = V::lanes;
+  typename V::Reg y[4];
+  radix4Butterfly<V>(a, rho, y);
+#pragma GCC unroll 4
+  for (size_t k = 0; k < 4; ++k) y[k] = V::mul(y[k], s);
+  // L x L blocks transposed so that each group's outputs lie side by side.
+#pragma GCC unroll 4
+  for (size_t b = 0; b < 4; b += L) {
+    V::transpose(y + b);
+#pragma GCC unroll 4
+    for (size_t i = 0; i < L; ++i) V::store(x + 4 * group[i] + b, y[b + i]);
+  }
+}
+
 template <class V>
 FFT_AVX2_INLINE bool radix4Driver(std::span<typename V::Elem> dst, std::span<const typename V::Elem> src,
                                   std::span<const typename V::Elem> twiddle, std::span<typename V::Elem> scratch,
-                                  std::span<const int32_t> groupIndices, int64_t limit, bool inverse, bool fused,
-                                  typename V::Real scale) {
+                                  std::span<const int32_t> groupIndices, std::span<const int32_t> groupOrder,
+                                  int64_t limit, bool inverse, bool fused, typename V::Real scale) {
   using Elem = typename V::Elem;
   using Reg = typename V::Reg;
   constexpr size_t L = V::lanes;
   const size_t n = src.size();
-  if (n < 16 || dst.size() < n || scratch.size() < n || twiddle.size() < n + 4 || groupIndices.size() < n / 4) {
+  if (n < 16 || dst.size() < n || scratch.size() < n || twiddle.size() < n + 4 || groupIndices.size() < n / 4 ||
+      (!groupOrder.empty() && groupOrder.size() < n / 4)) {
     return false;
   }
   if (!std::has_single_bit(n) || n > radix4DriverMaxSize) return false;
@@ -61,23 +82,39 @@ FFT_AVX2_INLINE bool radix4Driver(std::span<typename V::Elem> dst, std::span<con
   const Elem* in = src.data();
   const Elem* tw = twiddle.data();
 
-  // First stage: L groups per step, one vector per input row, transposed so
-  // that each group's four outputs lie side by side.
+  // First stage: L groups per step, one vector per input row.
   const size_t quarter = n / 4;
   const int32_t mask = static_cast<int32_t>(quarter - 1);
   const Reg s = V::broadcast(scale);
-  for (size_t g = 0; g < quarter; g += L) {
-    Reg a[4], y[4];
+  if (!groupOrder.empty()) {
+    // Groups by first input: the groups of inputs t .. t+L-1 read whole
+    // vectors, and each stores its outputs where its index puts them.
+    // Beyond 16 KiB the runs come from four stripes in turn: with a
+    // digit-reversed order the groups of neighbouring runs then write
+    // neighbouring (or shared) cache lines.
+    const size_t runs = quarter / L;
+    const size_t stripes = runs >= 4 && n * sizeof(Elem) > 16384 ? 4 : 1, perStripe = runs / stripes;
+    for (size_t j = 0; j < perStripe; ++j) {
+      for (size_t k = 0; k < stripes; ++k) {
+        const size_t t = (k * perStripe + j) * L;
+        Reg a[4];
+        size_t group[L];
 #pragma GCC unroll 4
-    for (size_t k = 0; k < 4; ++k) a[k] = V::gather(in + k * quarter, groupIndices.data() + g, mask);
-    radix4Butterfly<V>(a, rho, y);
+        for (size_t i = 0; i < L; ++i) group[i] = static_cast<size_t>(groupOrder[t + i] & mask);
 #pragma GCC unroll 4
-    for (size_t k = 0; k < 4; ++k) y[k] = V::mul(y[k], s);
+        for (size_t r = 0; r < 4; ++r) a[r] = V::load(in + t + r * quarter);
+        radix4First<V>(a, rho, s, x, group);
+      }
+    }
+  } else {
+    for (size_t g = 0; g < quarter; g += L) {
+      Reg a[4];
+      size_t group[L];
 #pragma GCC unroll 4
-    for (size_t b = 0; b < 4; b += L) {
-      V::transpose(y + b);
+      for (size_t i = 0; i < L; ++i) group[i] = g + i;
 #pragma GCC unroll 4
-      for (size_t i = 0; i < L; ++i) V::store(x + 4 * (g + i) + b, y[b + i]);
+      for (size_t k = 0; k < 4; ++k) a[k] = V::gather(in + k * quarter, groupIndices.data() + g, mask);
+      radix4First<V>(a, rho, s, x, group);
     }
   }
 

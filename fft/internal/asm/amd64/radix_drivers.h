@@ -9,7 +9,7 @@
 //                 radix 8: n/8 entries, n/8 apart); every entry below that count.
 //   twiddle       the prepared table of the size and direction, laid out stage by
 //                 stage; an inverse table already holds the conjugated factors.
-//   groupOrder    radix 8 only, may be empty: entry t is the group whose first
+//   groupOrder    may be empty: entry t is the group whose first
 //                 input is t (groupIndices inverted); when given, the first
 //                 stage reads it in place of groupIndices, groups by first
 //                 input, and its entries are taken modulo the count too.
@@ -45,11 +45,11 @@ using fftypes::Complex64;
 // n/2), then a radix-2 stage when limit < n; fused runs the last radix-4 stage
 // and the radix-2 stage as one pass, with the same result bit for bit.
 bool Radix4Complex64(std::span<Complex64> dst, std::span<const Complex64> src, std::span<const Complex64> twiddle,
-                     std::span<Complex64> scratch, std::span<const int32_t> groupIndices, int64_t limit, bool inverse,
-                     bool fused, float scale);
+                     std::span<Complex64> scratch, std::span<const int32_t> groupIndices,
+                     std::span<const int32_t> groupOrder, int64_t limit, bool inverse, bool fused, float scale);
 bool Radix4Complex128(std::span<Complex128> dst, std::span<const Complex128> src, std::span<const Complex128> twiddle,
-                      std::span<Complex128> scratch, std::span<const int32_t> groupIndices, int64_t limit, bool inverse,
-                      bool fused, double scale);
+                      std::span<Complex128> scratch, std::span<const int32_t> groupIndices,
+                      std::span<const int32_t> groupOrder, int64_t limit, bool inverse, bool fused, double scale);
 
 // The radix-8 ladder, n >= 32: a first stage of twiddle-free 8-point
 // butterflies over the gathered groups, radix-8 stages up to span limit (a

@@ -176,7 +176,7 @@ std::vector<int32_t> groupTable(size_t n, size_t radix) {
   return g;
 }
 
-// The group order of a ladder table: entry t names the group whose first
+// The group order of a group table: entry t names the group whose first
 // input is t (entries taken modulo the count, as the drivers take them).
 std::vector<int32_t> orderTable(const std::vector<int32_t>& groups) {
   std::vector<int32_t> order(groups.size(), -1);
@@ -201,10 +201,10 @@ struct Driver {
     const std::vector<int32_t> order =
         ordered ? orderTable(std::vector<int32_t>(groups.begin(), groups.end())) : std::vector<int32_t>{};
     if constexpr (sizeof(T) == 4) {
-      return radix == 4 ? Radix4Complex64(dst, src, tw, scratch, groups, limit, inverse, fused, scale)
+      return radix == 4 ? Radix4Complex64(dst, src, tw, scratch, groups, order, limit, inverse, fused, scale)
                         : Radix8Complex64(dst, src, tw, scratch, groups, order, limit, inverse, scale);
     } else {
-      return radix == 4 ? Radix4Complex128(dst, src, tw, scratch, groups, limit, inverse, fused, scale)
+      return radix == 4 ? Radix4Complex128(dst, src, tw, scratch, groups, order, limit, inverse, fused, scale)
                         : Radix8Complex128(dst, src, tw, scratch, groups, order, limit, inverse, scale);
     }
   }
@@ -220,7 +220,7 @@ struct Driver {
 
 template <typename T>
 std::vector<Driver<T>> drivers() {
-  return {{4, false}, {4, true}, {8, false}, {8, false, true}};
+  return {{4, false}, {4, true}, {4, false, true}, {4, true, true}, {8, false}, {8, false, true}};
 }
 
 size_t resized(size_t n, int change) { return static_cast<size_t>(static_cast<int64_t>(n) + change); }
@@ -405,34 +405,40 @@ TEST(RadixDrivers, DoubleLadderReadsEvenGroupIndices) {
   }
 }
 
-// With a group order the ladder reads it in place of the group indices; one
-// shorter than n/8 is refused with nothing written.
+// With a group order a driver reads it in place of the group indices; one
+// shorter than its count is refused with nothing written.
 template <typename T>
 void groupOrderReads() {
   const size_t n = 512;
   const Vec<T> src = ffttest::RandomSignal<T>(n, 19);
-  const Vec<T> tw = ffttest::RandomSignal<T>(n + 8, 20);
-  const std::vector<int32_t> groups = groupTable(n, 8), order = orderTable(groups);
-  const std::vector<int32_t> spoiled(groups.size(), 0);
-  const auto run = [&](Vec<T>& dst, const std::vector<int32_t>& g, std::span<const int32_t> o) {
-    Vec<T> scratch(n);
-    if constexpr (sizeof(T) == 4) {
-      return Radix8Complex64(dst, src, tw, scratch, g, o, radix8Limit(n), false, T(1));
-    } else {
-      return Radix8Complex128(dst, src, tw, scratch, g, o, radix8Limit(n), false, T(1));
-    }
-  };
-  Vec<T> want(n), got(n), refused(n);
-  ASSERT_TRUE(run(want, groups, {}));
-  ASSERT_TRUE(run(got, spoiled, order));
-  EXPECT_TRUE(bitEqual(got, want));
-  fillBytes(refused, 0x5A);
-  const Vec<T> before = refused;
-  EXPECT_FALSE(run(refused, groups, std::span(order).first(order.size() - 1)));
-  EXPECT_TRUE(bitEqual(refused, before));
+  for (const Driver<T>& d : drivers<T>()) {
+    if (d.ordered) continue;
+    SCOPED_TRACE(testing::Message() << "radix " << d.radix << (d.fused ? " fused" : ""));
+    const Vec<T> tw = ffttest::RandomSignal<T>(d.twiddleSize(n), 20);
+    const std::vector<int32_t> groups = groupTable(n, d.radix), order = orderTable(groups);
+    const std::vector<int32_t> spoiled(groups.size(), 0);
+    const auto run = [&](Vec<T>& dst, const std::vector<int32_t>& g, std::span<const int32_t> o) {
+      Vec<T> scratch(n);
+      if constexpr (sizeof(T) == 4) {
+        return d.radix == 4 ? Radix4Complex64(dst, src, tw, scratch, g, o, d.limit(n), false, d.fused, T(1))
+                            : Radix8Complex64(dst, src, tw, scratch, g, o, d.limit(n), false, T(1));
+      } else {
+        return d.radix == 4 ? Radix4Complex128(dst, src, tw, scratch, g, o, d.limit(n), false, d.fused, T(1))
+                            : Radix8Complex128(dst, src, tw, scratch, g, o, d.limit(n), false, T(1));
+      }
+    };
+    Vec<T> want(n), got(n), refused(n);
+    ASSERT_TRUE(run(want, groups, {}));
+    ASSERT_TRUE(run(got, spoiled, order));
+    EXPECT_TRUE(bitEqual(got, want));
+    fillBytes(refused, 0x5A);
+    const Vec<T> before = refused;
+    EXPECT_FALSE(run(refused, groups, std::span(order).first(order.size() - 1)));
+    EXPECT_TRUE(bitEqual(refused, before));
+  }
 }
 
-TEST(RadixDrivers, LadderGroupOrderStandsForTheIndices) {
+TEST(RadixDrivers, GroupOrderStandsForTheIndices) {
   REQUIRE_AVX2();
   groupOrderReads<float>();
   groupOrderReads<double>();
