@@ -39,34 +39,49 @@ const std::vector<Complex<T>>& subTable(bool inverse) {
   }
 }
 
-// The steps on AVX2 and FMA.
+// The steps on AVX2 and FMA, two steps to a pass where the data allows.
 template <typename T>
 struct VectorSteps {
-  static void radix3(std::span<Complex<T>> data, bool inverse) {
+  // Radix 3 then the twiddles, src into work.
+  static void first(std::span<Complex<T>> work, std::span<const Complex<T>> src, std::span<const Complex<T>> tw) {
     if constexpr (std::is_same_v<T, float>) {
-      inverse ? amd64::avx2::Radix3Butterflies384InverseComplex64(data)
-              : amd64::avx2::Radix3Butterflies384ForwardComplex64(data);
+      amd64::avx2::Radix3Twiddle384ForwardComplex64(work, src, tw);
     } else {
-      inverse ? amd64::avx2::Radix3Butterflies384InverseComplex128(data)
-              : amd64::avx2::Radix3Butterflies384ForwardComplex128(data);
+      amd64::avx2::Radix3Twiddle384ForwardComplex128(work, src, tw);
     }
   }
-  static void twiddle(std::span<Complex<T>> data, std::span<const Complex<T>> tw, bool conj) {
+  // The conjugate twiddles, the inverse radix 3 and 1/3, work into dst.
+  static void last(std::span<Complex<T>> dst, std::span<const Complex<T>> work, std::span<const Complex<T>> tw) {
     if constexpr (std::is_same_v<T, float>) {
-      conj ? amd64::avx2::ApplyConjTwiddle384Complex64(data, tw) : amd64::avx2::ApplyTwiddle384Complex64(data, tw);
+      amd64::avx2::ConjTwiddleRadix3Inverse384Complex64(dst, work, tw, third<T>);
     } else {
-      conj ? amd64::avx2::ApplyConjTwiddle384Complex128(data, tw) : amd64::avx2::ApplyTwiddle384Complex128(data, tw);
+      amd64::avx2::ConjTwiddleRadix3Inverse384Complex128(dst, work, tw, third<T>);
     }
   }
+  static void interleave(std::span<Complex<T>> dst, std::span<const Complex<T>> src) {
+    if constexpr (std::is_same_v<T, float>) {
+      amd64::avx2::Interleave384Complex64(dst, src);
+    } else {
+      amd64::avx2::Interleave384Complex128(dst, src);
+    }
+  }
+  static void deinterleave(std::span<Complex<T>> dst, std::span<const Complex<T>> src) {
+    if constexpr (std::is_same_v<T, float>) {
+      amd64::avx2::Deinterleave384Complex64(dst, src);
+    } else {
+      amd64::avx2::Deinterleave384Complex128(dst, src);
+    }
+  }
+  // The fused members: the plain members' bits in one pass fewer.
   static bool transform(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::span<Complex<T>> scratch,
                         bool inverse) {
     const std::span<const Complex<T>> tw = subTable<T>(inverse);
     if constexpr (std::is_same_v<T, float>) {
-      return inverse ? inverseRadix4AVX2Complex64(dst, src, tw, scratch)
-                     : forwardRadix4AVX2Complex64(dst, src, tw, scratch);
+      return inverse ? inverseRadix4AVX2FusedComplex64(dst, src, tw, scratch)
+                     : forwardRadix4AVX2FusedComplex64(dst, src, tw, scratch);
     } else {
-      return inverse ? inverseRadix4AVX2Complex128(dst, src, tw, scratch)
-                     : forwardRadix4AVX2Complex128(dst, src, tw, scratch);
+      return inverse ? inverseRadix4AVX2FusedComplex128(dst, src, tw, scratch)
+                     : forwardRadix4AVX2FusedComplex128(dst, src, tw, scratch);
     }
   }
 };
@@ -141,15 +156,33 @@ struct PortableSteps {
     const std::span<const Complex<T>> tw = subTable<T>(inverse);
     return inverse ? radix4<true>(dst, src, tw) : radix4<false>(dst, src, tw);
   }
+  static void first(std::span<Complex<T>> work, std::span<const Complex<T>> src, std::span<const Complex<T>> tw) {
+    if (!fftypes::SameFirst(work, src)) std::copy_n(src.data(), full, work.data());
+    radix3(work, false);
+    twiddle(work, tw, false);
+  }
+  static void last(std::span<Complex<T>> dst, std::span<Complex<T>> work, std::span<const Complex<T>> tw) {
+    twiddle(work, tw, true);
+    radix3(work, true);
+    for (size_t i = 0; i < full; ++i) dst[i] = bfly::scale(third<T>, work[i]);
+  }
+  static void interleave(std::span<Complex<T>> dst, std::span<const Complex<T>> src) {
+    for (size_t k1 = 0; k1 < cols; ++k1) {
+      for (size_t k2 = 0; k2 < rows; ++k2) dst[rows * k1 + k2] = src[cols * k2 + k1];
+    }
+  }
+  static void deinterleave(std::span<Complex<T>> dst, std::span<const Complex<T>> src) {
+    for (size_t k1 = 0; k1 < cols; ++k1) {
+      for (size_t k2 = 0; k2 < rows; ++k2) dst[cols * k2 + k1] = src[rows * k1 + k2];
+    }
+  }
 };
 
 template <typename T, class Steps>
 bool forward384(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::span<const Complex<T>> twiddle,
                 std::span<Complex<T>> scratch) {
   const std::span<Complex<T>> work = scratch.first(full);
-  if (!fftypes::SameFirst(scratch, src)) std::copy_n(src.data(), full, work.data());
-  Steps::radix3(work, false);
-  Steps::twiddle(work, twiddle, false);
+  Steps::first(work, src.first(full), twiddle);
   std::array<Complex<T>, cols> subScratch;
   std::array<Complex<T>, full> out;
   for (size_t r = 0; r < rows; ++r) {
@@ -157,9 +190,7 @@ bool forward384(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std:
       return false;
     }
   }
-  for (size_t k1 = 0; k1 < cols; ++k1) {
-    for (size_t k2 = 0; k2 < rows; ++k2) dst[rows * k1 + k2] = out[cols * k2 + k1];
-  }
+  Steps::interleave(dst, out);
   return true;
 }
 
@@ -167,9 +198,7 @@ template <typename T, class Steps>
 bool inverse384(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::span<const Complex<T>> twiddle,
                 std::span<Complex<T>> scratch) {
   std::array<Complex<T>, full> in;
-  for (size_t k1 = 0; k1 < cols; ++k1) {
-    for (size_t k2 = 0; k2 < rows; ++k2) in[cols * k2 + k1] = src[rows * k1 + k2];
-  }
+  Steps::deinterleave(in, src);
   std::array<Complex<T>, cols> subScratch;
   const std::span<Complex<T>> work = scratch.first(full);
   for (size_t r = 0; r < rows; ++r) {
@@ -178,9 +207,7 @@ bool inverse384(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std:
       return false;
     }
   }
-  Steps::twiddle(work, twiddle, true);
-  Steps::radix3(work, true);
-  for (size_t i = 0; i < full; ++i) dst[i] = bfly::scale(third<T>, work[i]);
+  Steps::last(dst, work, twiddle);
   return true;
 }
 

@@ -32,4 +32,28 @@ void Radix3Butterflies384InverseComplex64(std::span<Complex64> data);
 void Radix3Butterflies384ForwardComplex128(std::span<Complex128> data);
 void Radix3Butterflies384InverseComplex128(std::span<Complex128> data);
 
+
+// Two steps in one pass, src into dst (dst may be src; a span shorter than
+// 384, or a twiddle span shorter than 255, leaves dst untouched): the forward
+// radix-3 butterflies then the twiddles; the conjugate twiddles, the inverse
+// radix-3 butterflies, then both parts of every result times scale (one
+// rounded product). The same bits as the steps one after another.
+void Radix3Twiddle384ForwardComplex64(std::span<Complex64> dst, std::span<const Complex64> src,
+                                      std::span<const Complex64> twiddle);
+void Radix3Twiddle384ForwardComplex128(std::span<Complex128> dst, std::span<const Complex128> src,
+                                       std::span<const Complex128> twiddle);
+void ConjTwiddleRadix3Inverse384Complex64(std::span<Complex64> dst, std::span<const Complex64> src,
+                                          std::span<const Complex64> twiddle, float scale);
+void ConjTwiddleRadix3Inverse384Complex128(std::span<Complex128> dst, std::span<const Complex128> src,
+                                           std::span<const Complex128> twiddle, double scale);
+
+// The three rows as columns: dst[3 k1 + k2] = src[128 k2 + k1]
+// (Interleave) and back: dst[128 k2 + k1] = src[3 k1 + k2] (Deinterleave),
+// k1 < 128, k2 < 3. dst and src do not overlap; a span shorter than 384
+// leaves dst untouched.
+void Interleave384Complex64(std::span<Complex64> dst, std::span<const Complex64> src);
+void Interleave384Complex128(std::span<Complex128> dst, std::span<const Complex128> src);
+void Deinterleave384Complex64(std::span<Complex64> dst, std::span<const Complex64> src);
+void Deinterleave384Complex128(std::span<Complex128> dst, std::span<const Complex128> src);
+
 }  // namespace fft::amd64::avx2

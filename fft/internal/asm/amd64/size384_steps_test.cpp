@@ -30,6 +30,19 @@ struct Steps<float> {
   static void radix3(std::span<Complex<float>> d, bool inverse) {
     inverse ? Radix3Butterflies384InverseComplex64(d) : Radix3Butterflies384ForwardComplex64(d);
   }
+  static void first(std::span<Complex<float>> d, std::span<const Complex<float>> s, std::span<const Complex<float>> w) {
+    Radix3Twiddle384ForwardComplex64(d, s, w);
+  }
+  static void last(std::span<Complex<float>> d, std::span<const Complex<float>> s, std::span<const Complex<float>> w,
+                   float scale) {
+    ConjTwiddleRadix3Inverse384Complex64(d, s, w, scale);
+  }
+  static void interleave(std::span<Complex<float>> d, std::span<const Complex<float>> s) {
+    Interleave384Complex64(d, s);
+  }
+  static void deinterleave(std::span<Complex<float>> d, std::span<const Complex<float>> s) {
+    Deinterleave384Complex64(d, s);
+  }
   static constexpr float root = 0.8660254f;
 };
 template <>
@@ -39,6 +52,20 @@ struct Steps<double> {
   }
   static void radix3(std::span<Complex<double>> d, bool inverse) {
     inverse ? Radix3Butterflies384InverseComplex128(d) : Radix3Butterflies384ForwardComplex128(d);
+  }
+  static void first(std::span<Complex<double>> d, std::span<const Complex<double>> s,
+                    std::span<const Complex<double>> w) {
+    Radix3Twiddle384ForwardComplex128(d, s, w);
+  }
+  static void last(std::span<Complex<double>> d, std::span<const Complex<double>> s,
+                   std::span<const Complex<double>> w, double scale) {
+    ConjTwiddleRadix3Inverse384Complex128(d, s, w, scale);
+  }
+  static void interleave(std::span<Complex<double>> d, std::span<const Complex<double>> s) {
+    Interleave384Complex128(d, s);
+  }
+  static void deinterleave(std::span<Complex<double>> d, std::span<const Complex<double>> s) {
+    Deinterleave384Complex128(d, s);
   }
   static constexpr double root = 0.8660254037844386;
 };
@@ -158,6 +185,68 @@ TEST(Size384Steps, LeaveWhatTheyDoNotOwnAlone) {
   REQUIRE_AVX2();
   leavesAlone<float>();
   leavesAlone<double>();
+}
+
+// The two-step passes give the steps' bits one after another, out of place
+// and in place; the interleaves are the transposes of the rows. Short spans
+// leave dst alone; nothing past 383 is written.
+template <typename T>
+void passes() {
+  const Vec<T> data = ffttest::RandomSignal<T>(390, 5);
+  const Vec<T> w = ffttest::RandomSignal<T>(255, 6);
+  const T scale = T(1) / T(3);
+  Vec<T> want(data.begin(), data.begin() + 384);
+  Steps<T>::radix3(want, false);
+  Steps<T>::twiddle(want, w, false);
+  Vec<T> got(390, Complex<T>{7, 7});
+  Steps<T>::first(got, data, w);
+  EXPECT_TRUE(bitEqual(Vec<T>(got.begin(), got.begin() + 384), want)) << "forward pass";
+  EXPECT_EQ(got[384], (Complex<T>{7, 7}));
+  Vec<T> inPlace = data;
+  Steps<T>::first(inPlace, inPlace, w);
+  EXPECT_TRUE(bitEqual(Vec<T>(inPlace.begin(), inPlace.begin() + 384), want)) << "forward pass in place";
+
+  want.assign(data.begin(), data.begin() + 384);
+  Steps<T>::twiddle(want, w, true);
+  Steps<T>::radix3(want, true);
+  for (auto& v : want) v = {v.re * scale, v.im * scale};
+  got.assign(390, Complex<T>{7, 7});
+  Steps<T>::last(got, data, w, scale);
+  EXPECT_TRUE(bitEqual(Vec<T>(got.begin(), got.begin() + 384), want)) << "inverse pass";
+  EXPECT_EQ(got[384], (Complex<T>{7, 7}));
+  inPlace = data;
+  Steps<T>::last(inPlace, inPlace, w, scale);
+  EXPECT_TRUE(bitEqual(Vec<T>(inPlace.begin(), inPlace.begin() + 384), want)) << "inverse pass in place";
+
+  Vec<T> columns(390, Complex<T>{7, 7}), rows(390, Complex<T>{7, 7});
+  Steps<T>::interleave(columns, data);
+  for (size_t k1 = 0; k1 < 128; ++k1) {
+    for (size_t k2 = 0; k2 < 3; ++k2) ASSERT_EQ(columns[3 * k1 + k2], data[128 * k2 + k1]) << k1 << " " << k2;
+  }
+  EXPECT_EQ(columns[384], (Complex<T>{7, 7}));
+  Steps<T>::deinterleave(rows, columns);
+  EXPECT_TRUE(bitEqual(Vec<T>(rows.begin(), rows.begin() + 384), Vec<T>(data.begin(), data.begin() + 384)));
+  EXPECT_EQ(rows[384], (Complex<T>{7, 7}));
+
+  Vec<T> shortDst(383, Complex<T>{7, 7});
+  const Vec<T> shortTable(w.begin(), w.begin() + 254);
+  Steps<T>::first(shortDst, data, w);
+  Steps<T>::last(shortDst, data, w, scale);
+  Steps<T>::interleave(shortDst, data);
+  Steps<T>::deinterleave(shortDst, data);
+  for (const auto& v : shortDst) ASSERT_EQ(v, (Complex<T>{7, 7})) << "383 entries written";
+  Vec<T> d(384, Complex<T>{7, 7});
+  Steps<T>::first(d, data, shortTable);
+  Steps<T>::last(d, data, shortTable, scale);
+  Steps<T>::first(d, Vec<T>(data.begin(), data.begin() + 383), w);
+  Steps<T>::interleave(d, Vec<T>(data.begin(), data.begin() + 383));
+  for (const auto& v : d) ASSERT_EQ(v, (Complex<T>{7, 7})) << "short source or table used";
+}
+
+TEST(Size384Steps, TwoStepPassesAndInterleaves) {
+  REQUIRE_AVX2();
+  passes<float>();
+  passes<double>();
 }
 
 }  // namespace
