@@ -41,22 +41,70 @@ FFT_AVX2_INLINE void radix4Column(const typename V::Elem* x, size_t q, const typ
 }
 
 // The first stage's work on L groups whose inputs are in a[0..3] (row k of
-// every group in a[k]): the butterflies, the scale, and group i's four
-// outputs stored at x + 4 group[i].
-template <class V>
+// every group in a[k]): the butterflies, the scale (Scaled), and group i's
+// four outputs stored at x + 4 group[i].
+template <class V, bool Scaled>
 FFT_AVX2_INLINE void radix4First(const typename V::Reg* a, typename V::Reg rho, typename V::Reg s,
                                  typename V::Elem* x, const size_t* group) {
   constexpr size_t L = V::lanes;
   typename V::Reg y[4];
   radix4Butterfly<V>(a, rho, y);
+  if constexpr (Scaled) {
 #pragma GCC unroll 4
-  for (size_t k = 0; k < 4; ++k) y[k] = V::mul(y[k], s);
+    for (size_t k = 0; k < 4; ++k) y[k] = V::mul(y[k], s);
+  }
   // L x L blocks transposed so that each group's outputs lie side by side.
 #pragma GCC unroll 4
   for (size_t b = 0; b < 4; b += L) {
     V::transpose(y + b);
 #pragma GCC unroll 4
     for (size_t i = 0; i < L; ++i) V::store(x + 4 * group[i] + b, y[b + i]);
+  }
+}
+
+// The first stage: L groups per step, one vector per input row, from in
+// into x.
+template <class V, bool Scaled>
+FFT_AVX2_INLINE void radix4FirstStage(typename V::Elem* x, const typename V::Elem* in, size_t n,
+                                      std::span<const int32_t> groupIndices, std::span<const int32_t> groupOrder,
+                                      typename V::Reg rho, typename V::Reg s) {
+  using Elem = typename V::Elem;
+  using Reg = typename V::Reg;
+  constexpr size_t L = V::lanes;
+  const size_t quarter = n / 4;
+  const int32_t mask = static_cast<int32_t>(quarter - 1);
+  if (!groupOrder.empty()) {
+    // Groups by first input: the groups of inputs t .. t+L-1 read whole
+    // vectors, and each stores its outputs where its index puts them.
+    // Beyond 16 KiB the runs come from four stripes in turn: with a
+    // digit-reversed order the groups of neighbouring runs then write
+    // neighbouring (or shared) cache lines.
+    const size_t runs = quarter / L;
+    const size_t stripes = runs >= 4 && n * sizeof(Elem) > 16384 ? 4 : 1, perStripe = runs / stripes;
+    for (size_t j = 0; j < perStripe; ++j) {
+      for (size_t k = 0; k < stripes; ++k) {
+        const size_t t = (k * perStripe + j) * L;
+        Reg a[4];
+        size_t group[L];
+#pragma GCC unroll 4
+        for (size_t i = 0; i < L; ++i) {
+          group[i] = static_cast<uint32_t>(groupOrder[t + i]) & static_cast<uint32_t>(mask);
+        }
+#pragma GCC unroll 4
+        for (size_t r = 0; r < 4; ++r) a[r] = V::load(in + t + r * quarter);
+        radix4First<V, Scaled>(a, rho, s, x, group);
+      }
+    }
+  } else {
+    for (size_t g = 0; g < quarter; g += L) {
+      Reg a[4];
+      size_t group[L];
+#pragma GCC unroll 4
+      for (size_t i = 0; i < L; ++i) group[i] = g + i;
+#pragma GCC unroll 4
+      for (size_t k = 0; k < 4; ++k) a[k] = V::gather(in + k * quarter, groupIndices.data() + g, mask);
+      radix4First<V, Scaled>(a, rho, s, x, group);
+    }
   }
 }
 
@@ -82,40 +130,12 @@ FFT_AVX2_INLINE bool radix4Driver(std::span<typename V::Elem> dst, std::span<con
   const Elem* in = src.data();
   const Elem* tw = twiddle.data();
 
-  // First stage: L groups per step, one vector per input row.
-  const size_t quarter = n / 4;
-  const int32_t mask = static_cast<int32_t>(quarter - 1);
-  const Reg s = V::broadcast(scale);
-  if (!groupOrder.empty()) {
-    // Groups by first input: the groups of inputs t .. t+L-1 read whole
-    // vectors, and each stores its outputs where its index puts them.
-    // Beyond 16 KiB the runs come from four stripes in turn: with a
-    // digit-reversed order the groups of neighbouring runs then write
-    // neighbouring (or shared) cache lines.
-    const size_t runs = quarter / L;
-    const size_t stripes = runs >= 4 && n * sizeof(Elem) > 16384 ? 4 : 1, perStripe = runs / stripes;
-    for (size_t j = 0; j < perStripe; ++j) {
-      for (size_t k = 0; k < stripes; ++k) {
-        const size_t t = (k * perStripe + j) * L;
-        Reg a[4];
-        size_t group[L];
-#pragma GCC unroll 4
-        for (size_t i = 0; i < L; ++i) group[i] = static_cast<size_t>(groupOrder[t + i] & mask);
-#pragma GCC unroll 4
-        for (size_t r = 0; r < 4; ++r) a[r] = V::load(in + t + r * quarter);
-        radix4First<V>(a, rho, s, x, group);
-      }
-    }
+  // First stage: L groups per step, one vector per input row. A scale of 1
+  // is left out: its products are exact.
+  if (scale == 1) {
+    radix4FirstStage<V, false>(x, in, n, groupIndices, groupOrder, rho, V::broadcast(scale));
   } else {
-    for (size_t g = 0; g < quarter; g += L) {
-      Reg a[4];
-      size_t group[L];
-#pragma GCC unroll 4
-      for (size_t i = 0; i < L; ++i) group[i] = g + i;
-#pragma GCC unroll 4
-      for (size_t k = 0; k < 4; ++k) a[k] = V::gather(in + k * quarter, groupIndices.data() + g, mask);
-      radix4First<V>(a, rho, s, x, group);
-    }
+    radix4FirstStage<V, true>(x, in, n, groupIndices, groupOrder, rho, V::broadcast(scale));
   }
 
   // Radix-4 stages of quarter span q; the last one waits for the fused pass.
