@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "fft/internal/asm/amd64/radix_drivers.h"
 #include "fft/internal/asm/amd64/size384_steps.h"
 #include "fft/internal/cpu/cpu.h"
 #include "fft/internal/kernels/butterflies.h"
@@ -72,16 +73,21 @@ struct VectorSteps {
       amd64::avx2::Deinterleave384Complex128(dst, src);
     }
   }
-  // The fused members: the plain members' bits in one pass fewer.
+  // The 128-point transform of the AVX2 radix-4 codelets (their driver,
+  // tables and scale) with the fused last stages, which give the plain
+  // members' bits in one pass fewer. The codelets' checks hold for these
+  // spans and the load-time table, so the driver is called directly.
   static bool transform(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::span<Complex<T>> scratch,
                         bool inverse) {
+    static const std::span<const int32_t> groups = radix4GroupIndices(dit384SubSize);
+    static const std::span<const int32_t> order = radix4GroupOrder(dit384SubSize);
+    static const int64_t limit = radix4AVX2Limit(dit384SubSize).limit;
     const std::span<const Complex<T>> tw = subTable<T>(inverse);
+    const T scale = inverse ? T(1) / static_cast<T>(dit384SubSize) : T(1);
     if constexpr (std::is_same_v<T, float>) {
-      return inverse ? inverseRadix4AVX2FusedComplex64(dst, src, tw, scratch)
-                     : forwardRadix4AVX2FusedComplex64(dst, src, tw, scratch);
+      return amd64::avx2::Radix4Complex64(dst, src, tw, scratch, groups, order, limit, inverse, true, scale);
     } else {
-      return inverse ? inverseRadix4AVX2FusedComplex128(dst, src, tw, scratch)
-                     : forwardRadix4AVX2FusedComplex128(dst, src, tw, scratch);
+      return amd64::avx2::Radix4Complex128(dst, src, tw, scratch, groups, order, limit, inverse, true, scale);
     }
   }
 };
