@@ -63,6 +63,13 @@ void buildGroupIndices(int64_t n, radix8GroupIndexTable& slot) {
   slot.storage = std::move(idx);
 }
 
+// The built tables of a size the ladder takes.
+const radix8GroupIndexTable& builtTables(int64_t n) {
+  radix8GroupIndexTable& slot = radix8GroupIndexTables[static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(n)))];
+  std::call_once(slot.once, [&] { buildGroupIndices(n, slot); });
+  return slot;
+}
+
 template <typename T>
 void prepareTwiddle(int64_t n, bool inverse, std::span<Complex<T>> dst) {
   const Radix8Size size = radix8Limit(n);
@@ -216,16 +223,12 @@ void prepareTwiddleRadix8Complex128(int64_t n, bool inverse, std::span<fftypes::
 
 std::span<const int32_t> radix8GroupIndices(int64_t n) {
   if (!radix8SizeOK(n)) return {};
-  radix8GroupIndexTable& slot = radix8GroupIndexTables[static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(n)))];
-  std::call_once(slot.once, [&] { buildGroupIndices(n, slot); });
-  return slot.idx;
+  return builtTables(n).idx;
 }
 
 std::span<const int32_t> radix8GroupOrder(int64_t n) {
   if (!radix8SizeOK(n)) return {};
-  radix8GroupIndexTable& slot = radix8GroupIndexTables[static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(n)))];
-  std::call_once(slot.once, [&] { buildGroupIndices(n, slot); });
-  return slot.order;
+  return builtTables(n).order;
 }
 
 Radix8Prologue<float> radix8PrologueComplex64(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,

@@ -21,13 +21,15 @@ namespace fft::amd64::avx2 {
   radix3Butterflies384<F32>(data, true);
 }
 
-[[gnu::target("avx2,fma")]] void Radix3Twiddle384ForwardComplex64(std::span<Complex64> dst, std::span<const Complex64> src,
-                                                            std::span<const Complex64> twiddle) {
+[[gnu::target("avx2,fma")]] void Radix3Twiddle384ForwardComplex64(std::span<Complex64> dst,
+                                                                  std::span<const Complex64> src,
+                                                                  std::span<const Complex64> twiddle) {
   radix3Twiddle384<F32>(dst, src, twiddle);
 }
 
-[[gnu::target("avx2,fma")]] void ConjTwiddleRadix3Inverse384Complex64(std::span<Complex64> dst, std::span<const Complex64> src,
-                                                                std::span<const Complex64> twiddle, float scale) {
+[[gnu::target("avx2,fma")]] void ConjTwiddleRadix3Inverse384Complex64(std::span<Complex64> dst,
+                                                                      std::span<const Complex64> src,
+                                                                      std::span<const Complex64> twiddle, float scale) {
   conjTwiddleRadix3Scale384<F32>(dst, src, twiddle, scale);
 }
 

@@ -21,13 +21,16 @@ namespace fft::amd64::avx2 {
   radix3Butterflies384<F64>(data, true);
 }
 
-[[gnu::target("avx2,fma")]] void Radix3Twiddle384ForwardComplex128(std::span<Complex128> dst, std::span<const Complex128> src,
-                                                            std::span<const Complex128> twiddle) {
+[[gnu::target("avx2,fma")]] void Radix3Twiddle384ForwardComplex128(std::span<Complex128> dst,
+                                                                   std::span<const Complex128> src,
+                                                                   std::span<const Complex128> twiddle) {
   radix3Twiddle384<F64>(dst, src, twiddle);
 }
 
-[[gnu::target("avx2,fma")]] void ConjTwiddleRadix3Inverse384Complex128(std::span<Complex128> dst, std::span<const Complex128> src,
-                                                                std::span<const Complex128> twiddle, double scale) {
+[[gnu::target("avx2,fma")]] void ConjTwiddleRadix3Inverse384Complex128(std::span<Complex128> dst,
+                                                                       std::span<const Complex128> src,
+                                                                       std::span<const Complex128> twiddle,
+                                                                       double scale) {
   conjTwiddleRadix3Scale384<F64>(dst, src, twiddle, scale);
 }
 

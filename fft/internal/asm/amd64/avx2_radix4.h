@@ -44,8 +44,8 @@ FFT_AVX2_INLINE void radix4Column(const typename V::Elem* x, size_t q, const typ
 // every group in a[k]): the butterflies, the scale (Scaled), and group i's
 // four outputs stored at x + 4 group[i].
 template <class V, bool Scaled>
-FFT_AVX2_INLINE void radix4First(const typename V::Reg* a, typename V::Reg rho, typename V::Reg s,
-                                 typename V::Elem* x, const size_t* group) {
+FFT_AVX2_INLINE void radix4First(const typename V::Reg* a, typename V::Reg rho, typename V::Reg s, typename V::Elem* x,
+                                 const size_t* group) {
   constexpr size_t L = V::lanes;
   typename V::Reg y[4];
   radix4Butterfly<V>(a, rho, y);

@@ -60,7 +60,6 @@ FFT_AVX2_INLINE void radix3Butterflies384(std::span<typename V::Elem> data, bool
   }
 }
 
-
 // The radix-3 butterflies of src and then the twiddles of rows 1 and 2, into
 // dst, in one pass: the same operations as radix3Butterflies384 followed by
 // applyTwiddle384 (conj false). dst may be src.

@@ -57,8 +57,8 @@ struct Steps<double> {
                     std::span<const Complex<double>> w) {
     Radix3Twiddle384ForwardComplex128(d, s, w);
   }
-  static void last(std::span<Complex<double>> d, std::span<const Complex<double>> s,
-                   std::span<const Complex<double>> w, double scale) {
+  static void last(std::span<Complex<double>> d, std::span<const Complex<double>> s, std::span<const Complex<double>> w,
+                   double scale) {
     ConjTwiddleRadix3Inverse384Complex128(d, s, w, scale);
   }
   static void interleave(std::span<Complex<double>> d, std::span<const Complex<double>> s) {

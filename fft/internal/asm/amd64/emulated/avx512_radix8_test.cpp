@@ -23,8 +23,7 @@ using fftypes::Complex;
 
 template <typename T>
 using Ladder = bool (*)(std::span<Complex<T>>, std::span<const Complex<T>>, std::span<const Complex<T>>,
-                        std::span<Complex<T>>, std::span<const int32_t>, std::span<const int32_t>, int64_t, bool,
-                        T);
+                        std::span<Complex<T>>, std::span<const int32_t>, std::span<const int32_t>, int64_t, bool, T);
 
 template <typename T>
 struct Drivers {
@@ -72,8 +71,8 @@ struct Call {
   // With the group order, or (indexed) with the group indices alone.
   std::vector<Complex<T>> run(Ladder<T> driver, bool indexed = false) const {
     std::vector<Complex<T>> dst(n), scratch(n);
-    EXPECT_TRUE(driver(dst, src, twiddle, scratch, groups, indexed ? std::span<const int32_t>{} : order, limit,
-                       inverse, scale))
+    EXPECT_TRUE(
+        driver(dst, src, twiddle, scratch, groups, indexed ? std::span<const int32_t>{} : order, limit, inverse, scale))
         << n;
     return dst;
   }
