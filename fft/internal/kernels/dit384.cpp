@@ -80,7 +80,9 @@ struct VectorSteps {
   static bool transform(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::span<Complex<T>> scratch,
                         bool inverse) {
     static const std::span<const int32_t> groups = radix4GroupIndices(dit384SubSize);
-    static const std::span<const int32_t> order = radix4GroupOrder(dit384SubSize);
+    // Complex128 runs by index at this size, as its codelets do.
+    static const std::span<const int32_t> order =
+        sizeof(T) == 8 ? std::span<const int32_t>{} : radix4GroupOrder(dit384SubSize);
     static const int64_t limit = radix4AVX2Limit(dit384SubSize).limit;
     const std::span<const Complex<T>> tw = subTable<T>(inverse);
     const T scale = inverse ? T(1) / static_cast<T>(dit384SubSize) : T(1);

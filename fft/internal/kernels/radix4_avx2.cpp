@@ -85,6 +85,11 @@ const radix4GroupIndexTable& builtTables(int64_t n) {
   return t;
 }
 
+// Complex128 loads the two groups of a vector almost as cheaply by index;
+// below 64 KiB of data the order's scattered stores measured slower, so the
+// first stage runs by index there.
+constexpr int64_t groupOrderMinSize128 = 4096;
+
 template <typename T, bool Inverse, bool Fused>
 bool radix4AVX2(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::span<const Complex<T>> twiddle,
                 std::span<Complex<T>> scratch) {
@@ -99,7 +104,8 @@ bool radix4AVX2(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std:
   const radix4GroupIndexTable& tables = builtTables(n);
   const std::span<const int32_t> groups = tables.idx;
   if (groups.size() != un / 4) return false;
-  const std::span<const int32_t> order = tables.order;
+  const std::span<const int32_t> order =
+      sizeof(T) == 8 && n < groupOrderMinSize128 ? std::span<const int32_t>{} : tables.order;
   const T scale = Inverse ? T(1) / static_cast<T>(n) : T(1);
   if constexpr (std::is_same_v<T, float>) {
     return amd64::avx2::Radix4Complex64(dst, src, twiddle, scratch, groups, order, size.limit, Inverse, Fused, scale);
