@@ -191,8 +191,9 @@ bool forward384(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std:
                 std::span<Complex<T>> scratch) {
   const std::span<Complex<T>> work = scratch.first(full);
   Steps::first(work, src.first(full), twiddle);
-  std::array<Complex<T>, cols> subScratch;
-  std::array<Complex<T>, full> out;
+  // Whole cache lines: vector accesses that straddle two lines cost twice.
+  alignas(64) std::array<Complex<T>, cols> subScratch;
+  alignas(64) std::array<Complex<T>, full> out;
   for (size_t r = 0; r < rows; ++r) {
     if (!Steps::transform(std::span(out).subspan(r * cols, cols), work.subspan(r * cols, cols), subScratch, false)) {
       return false;
@@ -205,9 +206,9 @@ bool forward384(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std:
 template <typename T, class Steps>
 bool inverse384(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::span<const Complex<T>> twiddle,
                 std::span<Complex<T>> scratch) {
-  std::array<Complex<T>, full> in;
+  alignas(64) std::array<Complex<T>, full> in;
   Steps::deinterleave(in, src);
-  std::array<Complex<T>, cols> subScratch;
+  alignas(64) std::array<Complex<T>, cols> subScratch;
   const std::span<Complex<T>> work = scratch.first(full);
   for (size_t r = 0; r < rows; ++r) {
     if (!Steps::transform(work.subspan(r * cols, cols), std::span<const Complex<T>>(in).subspan(r * cols, cols),
