@@ -41,18 +41,16 @@ FFT_AVX2_INLINE void radix4Column(const typename V::Elem* x, size_t q, const typ
 }
 
 // The first stage's work on L groups whose inputs are in a[0..3] (row k of
-// every group in a[k]): the butterflies, the scale (Scaled), and group i's
+// every group in a[k]): the butterflies, the scale, and group i's
 // four outputs stored at x + 4 group[i].
-template <class V, bool Scaled>
+template <class V>
 FFT_AVX2_INLINE void radix4First(const typename V::Reg* a, typename V::Reg rho, typename V::Reg s, typename V::Elem* x,
                                  const size_t* group) {
   constexpr size_t L = V::lanes;
   typename V::Reg y[4];
   radix4Butterfly<V>(a, rho, y);
-  if constexpr (Scaled) {
 #pragma GCC unroll 4
-    for (size_t k = 0; k < 4; ++k) y[k] = V::mul(y[k], s);
-  }
+  for (size_t k = 0; k < 4; ++k) y[k] = V::mul(y[k], s);
   // L x L blocks transposed so that each group's outputs lie side by side.
 #pragma GCC unroll 4
   for (size_t b = 0; b < 4; b += L) {
@@ -64,7 +62,7 @@ FFT_AVX2_INLINE void radix4First(const typename V::Reg* a, typename V::Reg rho, 
 
 // The first stage: L groups per step, one vector per input row, from in
 // into x.
-template <class V, bool Scaled>
+template <class V>
 FFT_AVX2_INLINE void radix4FirstStage(typename V::Elem* x, const typename V::Elem* in, size_t n,
                                       std::span<const int32_t> groupIndices, std::span<const int32_t> groupOrder,
                                       typename V::Reg rho, typename V::Reg s) {
@@ -92,7 +90,7 @@ FFT_AVX2_INLINE void radix4FirstStage(typename V::Elem* x, const typename V::Ele
         }
 #pragma GCC unroll 4
         for (size_t r = 0; r < 4; ++r) a[r] = V::load(in + t + r * quarter);
-        radix4First<V, Scaled>(a, rho, s, x, group);
+        radix4First<V>(a, rho, s, x, group);
       }
     }
   } else {
@@ -103,7 +101,7 @@ FFT_AVX2_INLINE void radix4FirstStage(typename V::Elem* x, const typename V::Ele
       for (size_t i = 0; i < L; ++i) group[i] = g + i;
 #pragma GCC unroll 4
       for (size_t k = 0; k < 4; ++k) a[k] = V::gather(in + k * quarter, groupIndices.data() + g, mask);
-      radix4First<V, Scaled>(a, rho, s, x, group);
+      radix4First<V>(a, rho, s, x, group);
     }
   }
 }
@@ -130,13 +128,10 @@ FFT_AVX2_INLINE bool radix4Driver(std::span<typename V::Elem> dst, std::span<con
   const Elem* in = src.data();
   const Elem* tw = twiddle.data();
 
-  // First stage: L groups per step, one vector per input row. A scale of 1
-  // is left out: its products are exact.
-  if (scale == 1) {
-    radix4FirstStage<V, false>(x, in, n, groupIndices, groupOrder, rho, V::broadcast(scale));
-  } else {
-    radix4FirstStage<V, true>(x, in, n, groupIndices, groupOrder, rho, V::broadcast(scale));
-  }
+  // First stage: L groups per step, one vector per input row. The scale is
+  // multiplied even when it is 1, so results follow the floating-point mode
+  // (a flush of denormal inputs, say) as every other product does.
+  radix4FirstStage<V>(x, in, n, groupIndices, groupOrder, rho, V::broadcast(scale));
 
   // Radix-4 stages of quarter span q; the last one waits for the fused pass.
   const bool fuse = fused && lim < n;

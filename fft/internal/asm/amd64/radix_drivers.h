@@ -15,8 +15,7 @@
 //                 input, and its entries are taken modulo the count too.
 //   limit         the points the radix-4 (radix-8) stages cover; the rest is one
 //                 closing radix-2 (or radix-4) stage.
-//   scale         multiplies both parts of every value in the first stage (a
-//                 scale of 1 is left out: those products change nothing).
+//   scale         multiplies both parts of every value in the first stage.
 //
 // Work happens in dst, or in scratch when dst and src start at the same
 // element (then the n results are copied to dst). Every twiddle product is
