@@ -40,6 +40,10 @@ constexpr double Tolerance() {
 // Whether this processor (or a forced feature record) runs `level`.
 bool CanRun(fftypes::SIMDLevel level);
 
+// Skips the running test where this processor cannot run `level`.
+#define FFTTEST_REQUIRE(level) \
+  if (!::fft::ffttest::CanRun(level)) GTEST_SKIP() << "this processor lacks " << ::fft::fftypes::String(level)
+
 // A processor record with SSE2 and the features named: sse3 brings SSSE3 and
 // SSE4.1, avx2 brings AVX (its register state kept by the operating system).
 cpu::Features FeatureRecord(bool sse3, bool avx2, bool fma, bool avx512, bool forceGeneric = false);

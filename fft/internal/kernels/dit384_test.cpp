@@ -25,9 +25,6 @@ using fftypes::Complex;
 template <typename T>
 using Vec = std::vector<Complex<T>>;
 
-#define REQUIRE_AVX2() \
-  if (!ffttest::CanRun(fftypes::SIMDAVX2)) GTEST_SKIP() << "this processor lacks AVX2 and FMA"
-
 template <typename T>
 struct Pieces;
 template <>
@@ -106,7 +103,7 @@ void passesInOrder() {
 }
 
 TEST(DIT384, PassesRunInOrderAndTheInverseScalesTwice) {
-  REQUIRE_AVX2();
+  FFTTEST_REQUIRE(fftypes::SIMDAVX2);
   passesInOrder<float>();
   passesInOrder<double>();
 }

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "fft/internal/asm/amd64/radix_drivers.h"
+#include "fft/internal/kernels/group_index_table.h"
 #include "fft/internal/kernels/span_overlap.h"
 #include "fft/internal/math/math.h"
 
@@ -23,36 +24,12 @@ namespace {
 constexpr bool powerOfTwo(uint64_t v) { return v != 0 && (v & (v - 1)) == 0; }
 
 // One slot per log2 n; only slots 4 to 16 are ever filled.
-struct radix4GroupIndexTable {
-  std::once_flag once;
-  std::unique_ptr<int32_t[]> storage;  // the indices, then their inverse
-  std::span<const int32_t> idx;
-  std::span<const int32_t> order;
-};
-std::array<radix4GroupIndexTable, 17> radix4GroupIndexTables;
+std::array<groupIndexTable, 17> radix4GroupIndexTables;
 
-void buildGroupIndices(int64_t n, radix4GroupIndexTable& slot) {
+void buildGroupIndices(int64_t n, groupIndexTable& slot) {
   if (!radix4AVX2Limit(n).ok) return;
   const bool evenLog = std::countr_zero(static_cast<uint64_t>(n)) % 2 == 0;
-  const math::PermutationTable p = math::ComputePermutationIndices(n, evenLog ? 4 : -24);
-  if (static_cast<int64_t>(p.size()) != n) return;
-  const size_t groups = static_cast<size_t>(n / 4);
-  auto idx = std::make_unique<int32_t[]>(2 * groups);
-  int32_t* order = idx.get() + groups;
-  std::fill_n(order, groups, -1);
-  for (size_t g = 0; g < groups; ++g) {
-    const int64_t first = p[4 * g];
-    // A group reads first + k n/4 for k < 4; an entry outside 0 .. n/4-1
-    // would leave the source, so such a table is never published.
-    if (first < 0 || first >= static_cast<int64_t>(groups)) return;
-    idx[g] = static_cast<int32_t>(first);
-    order[first] = static_cast<int32_t>(g);
-  }
-  slot.idx = std::span<const int32_t>(idx.get(), groups);
-  // The order stands for the indices only where every first input belongs
-  // to exactly one group.
-  if (std::find(order, order + groups, -1) == order + groups) slot.order = std::span<const int32_t>(order, groups);
-  slot.storage = std::move(idx);
+  buildGroupIndexTable(math::ComputePermutationIndices(n, evenLog ? 4 : -24), n, 4, slot);
 }
 
 template <typename T>
@@ -79,8 +56,8 @@ void prepareTwiddle(int64_t n, bool inverse, std::span<Complex<T>> dst) {
 }
 
 // The built tables of a size the codelets take.
-const radix4GroupIndexTable& builtTables(int64_t n) {
-  radix4GroupIndexTable& t = radix4GroupIndexTables[static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(n)))];
+const groupIndexTable& builtTables(int64_t n) {
+  groupIndexTable& t = radix4GroupIndexTables[static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(n)))];
   std::call_once(t.once, [&] { buildGroupIndices(n, t); });
   return t;
 }
@@ -101,7 +78,7 @@ bool radix4AVX2(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std:
       overlapping(twiddle.data(), tw, scratch.data(), std::min(scratch.size(), un))) {
     return false;
   }
-  const radix4GroupIndexTable& tables = builtTables(n);
+  const groupIndexTable& tables = builtTables(n);
   const std::span<const int32_t> groups = tables.idx;
   if (groups.size() != un / 4) return false;
   const std::span<const int32_t> order =

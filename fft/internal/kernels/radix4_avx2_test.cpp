@@ -23,9 +23,6 @@ using fftypes::Complex;
 template <typename T>
 using Vec = std::vector<Complex<T>>;
 
-#define REQUIRE_AVX2() \
-  if (!ffttest::CanRun(fftypes::SIMDAVX2)) GTEST_SKIP() << "this processor lacks AVX2 and FMA"
-
 using testcases::pick;
 
 template <typename T>
@@ -181,7 +178,7 @@ void fusedAndRoundTrip() {
 }
 
 TEST(Radix4AVX2, FusedEqualsPlainAndRoundTrips) {
-  REQUIRE_AVX2();
+  FFTTEST_REQUIRE(fftypes::SIMDAVX2);
   fusedAndRoundTrip<float>();
   fusedAndRoundTrip<double>();
 }
@@ -222,7 +219,7 @@ void refusals() {
 }
 
 TEST(Radix4AVX2, WrappersRefuseBeforeTheDriver) {
-  REQUIRE_AVX2();
+  FFTTEST_REQUIRE(fftypes::SIMDAVX2);
   refusals<float>();
   refusals<double>();
 }
@@ -249,7 +246,7 @@ void smallSizesAndDirections() {
 }
 
 TEST(Radix4AVX2, SmallSizesAndDirections) {
-  REQUIRE_AVX2();
+  FFTTEST_REQUIRE(fftypes::SIMDAVX2);
   smallSizesAndDirections<float>();
   smallSizesAndDirections<double>();
 }

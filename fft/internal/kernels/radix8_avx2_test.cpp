@@ -21,9 +21,6 @@ using fftypes::Complex;
 template <typename T>
 using Vec = std::vector<Complex<T>>;
 
-#define REQUIRE_AVX2() \
-  if (!ffttest::CanRun(fftypes::SIMDAVX2)) GTEST_SKIP() << "this processor lacks AVX2 and FMA"
-
 using testcases::pick;
 
 template <typename T>
@@ -74,7 +71,7 @@ void agreesWithGeneric() {
 }
 
 TEST(Radix8AVX2, AgreesWithTheGenericLadderAndRoundTrips) {
-  REQUIRE_AVX2();
+  FFTTEST_REQUIRE(fftypes::SIMDAVX2);
   agreesWithGeneric<float>();
   agreesWithGeneric<double>();
 }
@@ -114,7 +111,7 @@ void refusals() {
 }
 
 TEST(Radix8AVX2, WrappersRefuseBeforeTheDriver) {
-  REQUIRE_AVX2();
+  FFTTEST_REQUIRE(fftypes::SIMDAVX2);
   refusals<float>();
   refusals<double>();
 }
@@ -131,7 +128,7 @@ void directionComesFromTheTable() {
 }
 
 TEST(Radix8AVX2, DirectionComesFromTheTable) {
-  REQUIRE_AVX2();
+  FFTTEST_REQUIRE(fftypes::SIMDAVX2);
   directionComesFromTheTable<float>();
   directionComesFromTheTable<double>();
 }

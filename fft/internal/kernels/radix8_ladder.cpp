@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "fft/internal/kernels/butterflies.h"
+#include "fft/internal/kernels/group_index_table.h"
 #include "fft/internal/math/math.h"
 
 namespace fft::kernels {
@@ -24,15 +25,9 @@ constexpr int64_t minSize = 8;
 constexpr int64_t maxSize = 65536;
 
 // One slot per log2 n; slots 0 to 2 are never filled.
-struct radix8GroupIndexTable {
-  std::once_flag once;
-  std::unique_ptr<int32_t[]> storage;  // the indices, then their inverse
-  std::span<const int32_t> idx;
-  std::span<const int32_t> order;
-};
-std::array<radix8GroupIndexTable, 17> radix8GroupIndexTables;
+std::array<groupIndexTable, 17> radix8GroupIndexTables;
 
-void buildGroupIndices(int64_t n, radix8GroupIndexTable& slot) {
+void buildGroupIndices(int64_t n, groupIndexTable& slot) {
   const Radix8Size size = radix8Limit(n);
   if (!size.ok) return;
   math::PermutationTable p;
@@ -43,29 +38,12 @@ void buildGroupIndices(int64_t n, radix8GroupIndexTable& slot) {
   } else {
     p = math::ComputeBitReversalIndicesRadix8Then4(n);
   }
-  if (static_cast<int64_t>(p.size()) != n) return;
-  const size_t groups = static_cast<size_t>(n / 8);
-  auto idx = std::make_unique<int32_t[]>(2 * groups);
-  int32_t* order = idx.get() + groups;
-  std::fill_n(order, groups, -1);
-  for (size_t g = 0; g < groups; ++g) {
-    const int64_t first = p[8 * g];
-    // The first pass reads first + k n/8 for k < 8: an index outside
-    // 0 .. n/8-1 would leave the source, so such a table is never published.
-    if (first < 0 || first >= static_cast<int64_t>(groups)) return;
-    idx[g] = static_cast<int32_t>(first);
-    order[first] = static_cast<int32_t>(g);
-  }
-  slot.idx = std::span<const int32_t>(idx.get(), groups);
-  // The order stands for the indices only where every first input belongs
-  // to exactly one group.
-  if (std::find(order, order + groups, -1) == order + groups) slot.order = std::span<const int32_t>(order, groups);
-  slot.storage = std::move(idx);
+  buildGroupIndexTable(p, n, 8, slot);
 }
 
 // The built tables of a size the ladder takes.
-const radix8GroupIndexTable& builtTables(int64_t n) {
-  radix8GroupIndexTable& slot = radix8GroupIndexTables[static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(n)))];
+const groupIndexTable& builtTables(int64_t n) {
+  groupIndexTable& slot = radix8GroupIndexTables[static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(n)))];
   std::call_once(slot.once, [&] { buildGroupIndices(n, slot); });
   return slot;
 }

@@ -125,7 +125,7 @@ const int64_t spans[] = {1, 2, 3, 4, 5, 7, 8, 13, 33};
 
 template <typename T>
 void checkAgainstReference() {
-  if (!ffttest::CanRun(fftypes::SIMDAVX2)) GTEST_SKIP() << "no AVX2 with FMA";
+  FFTTEST_REQUIRE(fftypes::SIMDAVX2);
   const int64_t width = sizeof(T) == 4 ? 4 : 2;
   const T nan = std::numeric_limits<T>::quiet_NaN();
   for (int radix : radices) {
@@ -161,7 +161,7 @@ TEST(MixedRadixStageKernels, MatchTheFusedReference128) { checkAgainstReference<
 // twiddled column, unscaled.
 template <typename T>
 void checkColumnsAreDFTs() {
-  if (!ffttest::CanRun(fftypes::SIMDAVX2)) GTEST_SKIP() << "no AVX2 with FMA";
+  FFTTEST_REQUIRE(fftypes::SIMDAVX2);
   const int64_t span = 8;
   for (int radix : radices) {
     for (bool inverse : {false, true}) {
@@ -193,7 +193,7 @@ TEST(MixedRadixStageKernels, ColumnsAreUnscaledDFTs128) { checkColumnsAreDFTs<do
 
 template <typename T>
 void checkShortSpansUntouched() {
-  if (!ffttest::CanRun(fftypes::SIMDAVX2)) GTEST_SKIP() << "no AVX2 with FMA";
+  FFTTEST_REQUIRE(fftypes::SIMDAVX2);
   for (int radix : radices) {
     const int64_t span = 8;
     const size_t n = static_cast<size_t>(radix * span);

@@ -23,9 +23,6 @@ using fftypes::Complex;
 template <typename T>
 using Vec = std::vector<Complex<T>>;
 
-#define REQUIRE_AVX2() \
-  if (!ffttest::CanRun(fftypes::SIMDAVX2)) GTEST_SKIP() << "this processor lacks AVX2 and FMA"
-
 // ---- scalar references ----
 
 template <typename T>
@@ -256,7 +253,7 @@ void matchesReference() {
 }
 
 TEST(RadixDrivers, MatchTheScalarOrderBitForBit) {
-  REQUIRE_AVX2();
+  FFTTEST_REQUIRE(fftypes::SIMDAVX2);
   matchesReference<float>();
   matchesReference<double>();
 }
@@ -311,7 +308,7 @@ void declines() {
 }
 
 TEST(RadixDrivers, DeclineBeforeWritingAnything) {
-  REQUIRE_AVX2();
+  FFTTEST_REQUIRE(fftypes::SIMDAVX2);
   declines<float>();
   declines<double>();
 }
@@ -337,7 +334,7 @@ void inPlace() {
 }
 
 TEST(RadixDrivers, InPlaceWorksInScratch) {
-  REQUIRE_AVX2();
+  FFTTEST_REQUIRE(fftypes::SIMDAVX2);
   inPlace<float>();
   inPlace<double>();
 }
@@ -359,7 +356,7 @@ void twiddleReads() {
 }
 
 TEST(RadixDrivers, ReadOnlyTheUsedTwiddles) {
-  REQUIRE_AVX2();
+  FFTTEST_REQUIRE(fftypes::SIMDAVX2);
   twiddleReads<float>();
   twiddleReads<double>();
 }
@@ -383,14 +380,14 @@ void wildGroups() {
 }
 
 TEST(RadixDrivers, WildGroupIndicesStayInsideTheSource) {
-  REQUIRE_AVX2();
+  FFTTEST_REQUIRE(fftypes::SIMDAVX2);
   wildGroups<float>();
   wildGroups<double>();
 }
 
 // The double-precision ladder reads the even group indices only.
 TEST(RadixDrivers, DoubleLadderReadsEvenGroupIndices) {
-  REQUIRE_AVX2();
+  FFTTEST_REQUIRE(fftypes::SIMDAVX2);
   for (size_t n : {size_t{32}, size_t{64}, size_t{256}, size_t{4096}}) {
     SCOPED_TRACE(n);
     const Vec<double> src = ffttest::RandomSignal<double>(n, 17);
@@ -439,7 +436,7 @@ void groupOrderReads() {
 }
 
 TEST(RadixDrivers, GroupOrderStandsForTheIndices) {
-  REQUIRE_AVX2();
+  FFTTEST_REQUIRE(fftypes::SIMDAVX2);
   groupOrderReads<float>();
   groupOrderReads<double>();
 }

@@ -17,9 +17,6 @@ using fftypes::Complex;
 template <typename T>
 using Vec = std::vector<Complex<T>>;
 
-#define REQUIRE_AVX2() \
-  if (!ffttest::CanRun(fftypes::SIMDAVX2)) GTEST_SKIP() << "this processor lacks AVX2 and FMA"
-
 template <typename T>
 struct Steps;
 template <>
@@ -120,7 +117,7 @@ void matchesReference() {
 }
 
 TEST(Size384Steps, MatchTheScalarOrderBitForBit) {
-  REQUIRE_AVX2();
+  FFTTEST_REQUIRE(fftypes::SIMDAVX2);
   matchesReference<float>();
   matchesReference<double>();
 }
@@ -140,7 +137,7 @@ void thirdRoots() {
 }
 
 TEST(Size384Steps, Radix3GivesTheThirdRootsOfUnity) {
-  REQUIRE_AVX2();
+  FFTTEST_REQUIRE(fftypes::SIMDAVX2);
   thirdRoots<float>();
   thirdRoots<double>();
 }
@@ -182,7 +179,7 @@ void leavesAlone() {
 }
 
 TEST(Size384Steps, LeaveWhatTheyDoNotOwnAlone) {
-  REQUIRE_AVX2();
+  FFTTEST_REQUIRE(fftypes::SIMDAVX2);
   leavesAlone<float>();
   leavesAlone<double>();
 }
@@ -244,7 +241,7 @@ void passes() {
 }
 
 TEST(Size384Steps, TwoStepPassesAndInterleaves) {
-  REQUIRE_AVX2();
+  FFTTEST_REQUIRE(fftypes::SIMDAVX2);
   passes<float>();
   passes<double>();
 }

@@ -189,7 +189,7 @@ Vec<T> referenceOf(const Member<T>& m, bool inverse, const Vec<T>& src, const Ve
 // values (which no symmetry of the true twiddles can hide a wrong index in).
 template <typename T>
 void checkScalarOrder(const Member<T>& m) {
-  if (!ffttest::CanRun(m.level)) GTEST_SKIP() << "this processor lacks " << fftypes::String(m.level);
+  FFTTEST_REQUIRE(m.level);
   const auto src = ffttest::RandomSignal<T>(m.n, m.n);
   const auto plain = math::ComputeTwiddleFactors<T>(static_cast<int64_t>(m.n));
   const auto random = ffttest::RandomSignal<T>(m.n, m.n + 1);
@@ -206,7 +206,7 @@ void checkScalarOrder(const Member<T>& m) {
 // sizes each entry it does read is shown to matter.
 template <typename T>
 void checkTwiddleReads(const Member<T>& m) {
-  if (!ffttest::CanRun(m.level)) GTEST_SKIP() << "this processor lacks " << fftypes::String(m.level);
+  FFTTEST_REQUIRE(m.level);
   const auto src = ffttest::RandomSignal<T>(m.n, m.n + 2);
   const auto tw = math::ComputeTwiddleFactors<T>(static_cast<int64_t>(m.n));
   const Complex<T> nan{std::numeric_limits<T>::quiet_NaN(), std::numeric_limits<T>::quiet_NaN()};
@@ -234,7 +234,7 @@ void checkTwiddleReads(const Member<T>& m) {
 // reaches every output.
 template <typename T>
 void checkImpulseAndNaN(const Member<T>& m) {
-  if (!ffttest::CanRun(m.level)) GTEST_SKIP() << "this processor lacks " << fftypes::String(m.level);
+  FFTTEST_REQUIRE(m.level);
   const auto tw = math::ComputeTwiddleFactors<T>(static_cast<int64_t>(m.n));
   Vec<T> impulse(m.n);
   impulse[0] = {1, 0};
@@ -311,13 +311,13 @@ void checkFourPoint(fftypes::CodeletFunc<T> forward, fftypes::CodeletFunc<T> inv
 }
 
 TEST(SSEFourPoint, IgnoresTheTwiddleValues) {
-  if (!ffttest::CanRun(sse2)) GTEST_SKIP();
+  FFTTEST_REQUIRE(sse2);
   checkFourPoint<float>(ForwardSSE2Size4Radix4Complex64, InverseSSE2Size4Radix4Complex64);
   checkFourPoint<double>(ForwardSSE2Size4Radix4Complex128, InverseSSE2Size4Radix4Complex128);
 }
 
 TEST(SSEEightPointComplex128, InverseLeavesTheUnscaledTransformInScratch) {
-  if (!ffttest::CanRun(sse2)) GTEST_SKIP();
+  FFTTEST_REQUIRE(sse2);
   const auto src = ffttest::RandomSignal<double>(8, 21);
   const auto tw = math::ComputeTwiddleFactors<double>(8);
   for (auto f :
@@ -332,7 +332,7 @@ TEST(SSEEightPointComplex128, InverseLeavesTheUnscaledTransformInScratch) {
 }
 
 TEST(SSEEightPointComplex128, RadixTwoAndEightAgreeRadixFourMultipliesW2) {
-  if (!ffttest::CanRun(sse2)) GTEST_SKIP();
+  FFTTEST_REQUIRE(sse2);
   const auto tw = math::ComputeTwiddleFactors<double>(8);
   int differing = 0;
   for (uint64_t seed = 0; seed < 20; ++seed) {
