@@ -39,7 +39,7 @@ void prepare(int64_t n, bool inverse, std::span<Complex64> dst) {
 }
 
 TEST(Concurrency, PreparedTwiddleCacheHandsEveryCallerOneTable) {
-  kernels::PreparedTwiddleCache<float> cache;
+  kernels::preparedTwiddleCache<float> cache;
   std::vector<const Complex64*> seen(threads * 40);
   runTogether([&](int t) {
     for (int k = 0; k < 40; ++k) {

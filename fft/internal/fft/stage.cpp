@@ -54,7 +54,7 @@ StageTwiddleCache<T>& cache() {
 template <typename T>
 std::span<const Complex<T>> stageTwiddleT(int64_t n, int64_t radix, int64_t step, int64_t tableLen, bool inverse) {
   if (!leafTwiddleUsable(n, step, tableLen) || !mixedRadixStageVectorizable(n, radix)) return {};
-  const StageTwiddleKey key{n, radix, inverse};
+  const stageTwiddleKey key{n, radix, inverse};
   if (const memory::AlignedBuffer<T>* hit = cache<T>().Load(key)) return hit->Data;
   const std::vector<Complex<T>> factors = math::ComputeTwiddleFactors<T>(n);
   memory::AlignedBuffer<T> table = memory::AllocAligned<T>(n);

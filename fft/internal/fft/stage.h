@@ -68,19 +68,19 @@ void mixedRadixStageTail128(std::span<Complex128> dst, std::span<const Complex12
                             std::span<const Complex128> table, int64_t span, int64_t radix, bool inverse, int64_t from);
 
 // The process-wide stage-table caches.
-struct StageTwiddleKey {
+struct stageTwiddleKey {
   int64_t n;
   int64_t radix;
   bool inverse;
-  friend bool operator==(const StageTwiddleKey&, const StageTwiddleKey&) = default;
+  friend bool operator==(const stageTwiddleKey&, const stageTwiddleKey&) = default;
 };
-struct StageTwiddleKeyHash {
-  size_t operator()(const StageTwiddleKey& k) const {
+struct stageTwiddleKeyHash {
+  size_t operator()(const stageTwiddleKey& k) const {
     return kernels::mixHash(kernels::mixHash(static_cast<uint64_t>(k.n)) ^ (static_cast<uint64_t>(k.radix) << 1) ^ k.inverse);
   }
 };
 template <typename T>
-using StageTwiddleCache = kernels::LoadOrStoreMap<StageTwiddleKey, memory::AlignedBuffer<T>, StageTwiddleKeyHash>;
+using StageTwiddleCache = kernels::LoadOrStoreMap<stageTwiddleKey, memory::AlignedBuffer<T>, stageTwiddleKeyHash>;
 StageTwiddleCache<float>& stageTwiddleCache64();
 StageTwiddleCache<double>& stageTwiddleCache128();
 

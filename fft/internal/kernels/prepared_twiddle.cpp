@@ -3,7 +3,7 @@
 namespace fft::kernels {
 
 template <typename T>
-std::span<const fftypes::Complex<T>> PreparedTwiddleCache<T>::get(int64_t n, bool inverse, std::string_view signature,
+std::span<const fftypes::Complex<T>> preparedTwiddleCache<T>::get(int64_t n, bool inverse, std::string_view signature,
                                                                   registry::TwiddleSizeFunc twiddleSize,
                                                                   registry::PrepareTwiddleFunc<T> prepare, AllocFunc alloc) {
   if (twiddleSize == nullptr || prepare == nullptr) return {};
@@ -16,15 +16,15 @@ std::span<const fftypes::Complex<T>> PreparedTwiddleCache<T>::get(int64_t n, boo
   return m_.LoadOrStore(probe, std::move(table)).Data;
 }
 
-template class PreparedTwiddleCache<float>;
-template class PreparedTwiddleCache<double>;
+template class preparedTwiddleCache<float>;
+template class preparedTwiddleCache<double>;
 
-PreparedTwiddleCache<float>& preparedTwiddleCache64() {
-  static PreparedTwiddleCache<float> cache;
+preparedTwiddleCache<float>& preparedTwiddleCache64() {
+  static preparedTwiddleCache<float> cache;
   return cache;
 }
-PreparedTwiddleCache<double>& preparedTwiddleCache128() {
-  static PreparedTwiddleCache<double> cache;
+preparedTwiddleCache<double>& preparedTwiddleCache128() {
+  static preparedTwiddleCache<double> cache;
   return cache;
 }
 

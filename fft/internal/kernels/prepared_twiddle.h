@@ -20,7 +20,7 @@ using fftypes::Complex128;
 using fftypes::Complex64;
 
 template <typename T>
-class PreparedTwiddleCache {
+class preparedTwiddleCache {
  public:
   using AllocFunc = memory::AlignedBuffer<T> (*)(int64_t n);
 
@@ -42,8 +42,8 @@ class PreparedTwiddleCache {
     bool inverse;
     std::string_view signature;
   };
-  struct Key {
-    explicit Key(const Probe& p) : size(p.size), inverse(p.inverse), signature(p.signature) {}
+  struct preparedTwiddleKey {
+    explicit preparedTwiddleKey(const Probe& p) : size(p.size), inverse(p.inverse), signature(p.signature) {}
     int64_t size;
     bool inverse;
     std::string signature;
@@ -52,23 +52,25 @@ class PreparedTwiddleCache {
     size_t operator()(const Probe& p) const {
       return std::hash<std::string_view>{}(p.signature) ^ mixHash((static_cast<uint64_t>(p.size) << 1) | p.inverse);
     }
-    size_t operator()(const Key& k) const { return (*this)(Probe{k.size, k.inverse, k.signature}); }
+    size_t operator()(const preparedTwiddleKey& k) const { return (*this)(Probe{k.size, k.inverse, k.signature}); }
   };
   struct Equal {
-    bool operator()(const Key& k, const Probe& p) const {
+    bool operator()(const preparedTwiddleKey& k, const Probe& p) const {
       return k.size == p.size && k.inverse == p.inverse && k.signature == p.signature;
     }
   };
 
-  LoadOrStoreMap<Key, memory::AlignedBuffer<T>, Hash, Equal> m_;
+  // The prepared table in its aligned allocation, kept for the process.
+  using preparedTwiddleEntry = memory::AlignedBuffer<T>;
+  LoadOrStoreMap<preparedTwiddleKey, preparedTwiddleEntry, Hash, Equal> m_;
 };
 
-extern template class PreparedTwiddleCache<float>;
-extern template class PreparedTwiddleCache<double>;
+extern template class preparedTwiddleCache<float>;
+extern template class preparedTwiddleCache<double>;
 
 // The process-wide caches, one per element type.
-PreparedTwiddleCache<float>& preparedTwiddleCache64();
-PreparedTwiddleCache<double>& preparedTwiddleCache128();
+preparedTwiddleCache<float>& preparedTwiddleCache64();
+preparedTwiddleCache<double>& preparedTwiddleCache128();
 
 // The cache's answer for a registry row: its Signature and hooks, with the
 // aligned allocator of the element type.

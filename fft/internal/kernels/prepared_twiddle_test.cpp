@@ -28,7 +28,7 @@ memory::AlignedBuffer<float> alloc(int64_t n) {
 class PreparedTwiddles : public ::testing::Test {
  protected:
   void SetUp() override { sizeCalls = prepareCalls = allocCalls = 0; }
-  PreparedTwiddleCache<float> cache;
+  preparedTwiddleCache<float> cache;
 };
 
 TEST_F(PreparedTwiddles, OneTablePerSizeDirectionAndSignature) {
@@ -63,7 +63,7 @@ TEST_F(PreparedTwiddles, NoTableWithoutHooksOrSize) {
 
 // A caller that stores first wins: here the first request's prepare makes a
 // second request for the same key, which stores its own table first.
-PreparedTwiddleCache<float>* reentrant = nullptr;
+preparedTwiddleCache<float>* reentrant = nullptr;
 std::span<const Complex64> innerTable;
 void prepareInner(int64_t n, bool inverse, std::span<Complex64> dst) {
   prepare(n, inverse, dst);
