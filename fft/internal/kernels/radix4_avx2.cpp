@@ -23,10 +23,12 @@ namespace {
 // std::has_single_bit costs a call to libgcc's popcount in baseline code.
 constexpr bool powerOfTwo(uint64_t v) { return v != 0 && (v & (v - 1)) == 0; }
 
-// One slot per log2 n; only slots 4 to 16 are ever filled.
-std::array<groupIndexTable, 17> radix4GroupIndexTables;
+using radix4GroupIndexTable = groupIndexTable;
 
-void buildGroupIndices(int64_t n, groupIndexTable& slot) {
+// One slot per log2 n; only slots 4 to 16 are ever filled.
+std::array<radix4GroupIndexTable, 17> radix4GroupIndexTables;
+
+void buildGroupIndices(int64_t n, radix4GroupIndexTable& slot) {
   if (!radix4AVX2Limit(n).ok) return;
   const bool evenLog = std::countr_zero(static_cast<uint64_t>(n)) % 2 == 0;
   buildGroupIndexTable(math::ComputePermutationIndices(n, evenLog ? 4 : -24), n, 4, slot);
@@ -56,8 +58,8 @@ void prepareTwiddle(int64_t n, bool inverse, std::span<Complex<T>> dst) {
 }
 
 // The built tables of a size the codelets take.
-const groupIndexTable& builtTables(int64_t n) {
-  groupIndexTable& t = radix4GroupIndexTables[static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(n)))];
+const radix4GroupIndexTable& builtTables(int64_t n) {
+  radix4GroupIndexTable& t = radix4GroupIndexTables[static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(n)))];
   std::call_once(t.once, [&] { buildGroupIndices(n, t); });
   return t;
 }
@@ -78,7 +80,7 @@ bool radix4AVX2(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std:
       overlapping(twiddle.data(), tw, scratch.data(), std::min(scratch.size(), un))) {
     return false;
   }
-  const groupIndexTable& tables = builtTables(n);
+  const radix4GroupIndexTable& tables = builtTables(n);
   const std::span<const int32_t> groups = tables.idx;
   if (groups.size() != un / 4) return false;
   const std::span<const int32_t> order =

@@ -22,12 +22,14 @@ namespace {
 constexpr bool powerOfTwo(uint64_t v) { return v != 0 && (v & (v - 1)) == 0; }
 
 constexpr int64_t minSize = 8;
-constexpr int64_t maxSize = 65536;
+constexpr int64_t radix8MaxSize = 65536;
+
+using radix8GroupIndexTable = groupIndexTable;
 
 // One slot per log2 n; slots 0 to 2 are never filled.
-std::array<groupIndexTable, 17> radix8GroupIndexTables;
+std::array<radix8GroupIndexTable, 17> radix8GroupIndexTables;
 
-void buildGroupIndices(int64_t n, groupIndexTable& slot) {
+void buildGroupIndices(int64_t n, radix8GroupIndexTable& slot) {
   const Radix8Size size = radix8Limit(n);
   if (!size.ok) return;
   math::PermutationTable p;
@@ -42,8 +44,8 @@ void buildGroupIndices(int64_t n, groupIndexTable& slot) {
 }
 
 // The built tables of a size the ladder takes.
-const groupIndexTable& builtTables(int64_t n) {
-  groupIndexTable& slot = radix8GroupIndexTables[static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(n)))];
+const radix8GroupIndexTable& builtTables(int64_t n) {
+  radix8GroupIndexTable& slot = radix8GroupIndexTables[static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(n)))];
   std::call_once(slot.once, [&] { buildGroupIndices(n, slot); });
   return slot;
 }
@@ -182,7 +184,7 @@ bool ladder(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::spa
 }  // namespace
 
 Radix8Size radix8Limit(int64_t n) {
-  if (n < minSize || n > maxSize || !powerOfTwo(static_cast<uint64_t>(n))) return {};
+  if (n < minSize || n > radix8MaxSize || !powerOfTwo(static_cast<uint64_t>(n))) return {};
   const int l = std::countr_zero(static_cast<uint64_t>(n));
   const int64_t tail = int64_t{1} << (l % 3);
   return {n / tail, tail, true};
