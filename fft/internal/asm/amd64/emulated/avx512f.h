@@ -52,6 +52,13 @@ inline V map(F f) {
 
 inline bool bit(unsigned mask, int i) { return ((mask >> i) & 1u) != 0; }
 
+// a b - c rounded once. The instruction negates inside, so a NaN c comes back
+// with its own sign, where std::fma(a, b, -c) would flip it.
+template <typename T>
+inline T fmsub(T a, T b, T c) {
+  return std::isnan(c) ? std::fma(a, b, c) : std::fma(a, b, -c);
+}
+
 }  // namespace lanes
 
 // Loads, stores, constants and reinterpretations.
@@ -145,22 +152,30 @@ inline m512 _mm512_fmadd_ps(m512 a, m512 b, m512 c) {
   return lanes::map<m512>([&](int i) { return std::fma(a.lane[i], b.lane[i], c.lane[i]); });
 }
 inline m512 _mm512_fmaddsub_ps(m512 a, m512 b, m512 c) {
-  return lanes::map<m512>([&](int i) { return std::fma(a.lane[i], b.lane[i], i % 2 == 0 ? -c.lane[i] : c.lane[i]); });
+  return lanes::map<m512>([&](int i) {
+    return i % 2 == 0 ? lanes::fmsub(a.lane[i], b.lane[i], c.lane[i]) : std::fma(a.lane[i], b.lane[i], c.lane[i]);
+  });
 }
 inline m512 _mm512_fmsubadd_ps(m512 a, m512 b, m512 c) {
-  return lanes::map<m512>([&](int i) { return std::fma(a.lane[i], b.lane[i], i % 2 == 0 ? c.lane[i] : -c.lane[i]); });
+  return lanes::map<m512>([&](int i) {
+    return i % 2 == 0 ? std::fma(a.lane[i], b.lane[i], c.lane[i]) : lanes::fmsub(a.lane[i], b.lane[i], c.lane[i]);
+  });
 }
 inline m512d _mm512_fmadd_pd(m512d a, m512d b, m512d c) {
   return lanes::map<m512d>([&](int i) { return std::fma(a.lane[i], b.lane[i], c.lane[i]); });
 }
 inline m512d _mm512_fmsub_pd(m512d a, m512d b, m512d c) {
-  return lanes::map<m512d>([&](int i) { return std::fma(a.lane[i], b.lane[i], -c.lane[i]); });
+  return lanes::map<m512d>([&](int i) { return lanes::fmsub(a.lane[i], b.lane[i], c.lane[i]); });
 }
 inline m512d _mm512_fmaddsub_pd(m512d a, m512d b, m512d c) {
-  return lanes::map<m512d>([&](int i) { return std::fma(a.lane[i], b.lane[i], i % 2 == 0 ? -c.lane[i] : c.lane[i]); });
+  return lanes::map<m512d>([&](int i) {
+    return i % 2 == 0 ? lanes::fmsub(a.lane[i], b.lane[i], c.lane[i]) : std::fma(a.lane[i], b.lane[i], c.lane[i]);
+  });
 }
 inline m512d _mm512_fmsubadd_pd(m512d a, m512d b, m512d c) {
-  return lanes::map<m512d>([&](int i) { return std::fma(a.lane[i], b.lane[i], i % 2 == 0 ? c.lane[i] : -c.lane[i]); });
+  return lanes::map<m512d>([&](int i) {
+    return i % 2 == 0 ? std::fma(a.lane[i], b.lane[i], c.lane[i]) : lanes::fmsub(a.lane[i], b.lane[i], c.lane[i]);
+  });
 }
 
 // Moves within 128-bit blocks.

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -205,6 +207,34 @@ TEST_P(Intrinsic, MatchesTheProcessorBitForBit) {
   }
 }
 
+// A NaN addend, the only NaN of its lane, comes back as the processor gives
+// it: quiet, with its own sign and payload, in the adding and the subtracting
+// lanes alike.
+class FusedIntrinsic : public Intrinsic {};
+
+TEST_P(FusedIntrinsic, PassesANaNAddendOn) {
+  const auto& [op, native] = GetParam();
+  const auto found = check::nativeOps().find(op.name);
+  ASSERT_NE(found, check::nativeOps().end());
+  if (native == Native::AVX2 ? !hasAVX2() : !hasAVX512()) GTEST_SKIP() << "this processor cannot run the native form";
+  const check::OpFunc reference = native == Native::AVX2 ? found->second.avx2 : found->second.avx512;
+  Operands operands(0x5a5a + op.name.size());
+  std::mt19937_64 rng(3);
+  for (int trial = 0; trial < 200; ++trial) {
+    In x = operands.next(op.data);
+    const int width = op.data == Data::Floats ? 4 : 8;
+    for (int at = 0; at < 64; at += width) {
+      if (rng() % 2 != 0) continue;
+      // Sign, exponent all ones, a quiet or signalling payload.
+      const uint64_t bits = op.data == Data::Floats ? (rng() & 0x803FFFFFu) | 0x7F800001u
+                                                    : (rng() & 0x8007FFFFFFFFFFFFull) | 0x7FF0000000000001ull;
+      std::memcpy(x.c.bytes + at, &bits, static_cast<size_t>(width));
+    }
+    const Raw want = reference(x), got = op.f(x);
+    ASSERT_EQ(got, want) << op.name << " trial " << trial << "\n got  " << hex(got) << "\n want " << hex(want);
+  }
+}
+
 std::string caseName(const testing::TestParamInfo<std::tuple<Emulated, Native>>& info) {
   std::string name = std::get<0>(info.param).name.substr(3);
   for (char& c : name) {
@@ -226,6 +256,16 @@ std::vector<std::tuple<Emulated, Native>> comparisons() {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Intrinsic, testing::ValuesIn(comparisons()), caseName);
+
+std::vector<std::tuple<Emulated, Native>> fusedComparisons() {
+  std::vector<std::tuple<Emulated, Native>> c;
+  for (const auto& t : comparisons()) {
+    if (std::get<0>(t).name.find("_fm") != std::string::npos) c.push_back(t);
+  }
+  return c;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, FusedIntrinsic, testing::ValuesIn(fusedComparisons()), caseName);
 
 // Every native form has its portable twin.
 TEST(Intrinsics, EveryNativeFormHasAnEmulatedOne) {
