@@ -208,15 +208,6 @@ template <int W>
   return m;
 }
 
-// One dither step from `pos` (0..63), in the generic order.
-[[gnu::always_inline]] inline int32_t ditherStep(registry::DitherField& field, int64_t pos) {
-  const uint32_t a = field[pos];
-  field[(pos - 1) & 63] += a;
-  const uint32_t b = field[(pos + 2) & 63];
-  field[(pos + 1) & 63] += b;
-  return (static_cast<int32_t>(a) >> 1) + (static_cast<int32_t>(b) >> 1);
-}
-
 // The state steps run one at a time; each group of W step values is converted
 // and scaled in the lanes and stored (or added to dst when accumulate).
 template <int W, bool accumulate>
@@ -228,7 +219,7 @@ template <int W, bool accumulate>
   for (; i + W <= n; i += W) {
     Steps v;
     for (int l = 0; l < W; ++l) {
-      v[l] = ditherStep(field, pos);
+      v[l] = registry::DitherStep(field, pos);
       pos = (pos + 4) & 63;
     }
     const D product = __builtin_convertvector(v, D) * scale;
@@ -239,7 +230,7 @@ template <int W, bool accumulate>
     }
   }
   for (; i < n; ++i) {
-    const double product = static_cast<double>(ditherStep(field, pos)) * scale;
+    const double product = static_cast<double>(registry::DitherStep(field, pos)) * scale;
     pos = (pos + 4) & 63;
     if constexpr (accumulate) {
       dst[i] = dst[i] + product;

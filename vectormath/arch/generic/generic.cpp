@@ -104,14 +104,32 @@ double absolute(double v) {
   return std::bit_cast<double>(std::bit_cast<uint64_t>(v) & 0x7FFFFFFFFFFFFFFFull);
 }
 
-// One dither step from `pos` (0..63): mixes the words pos - 1 .. pos + 2 and
-// gives the step's integer value.
-int32_t ditherStep(DitherField& field, int64_t pos) {
-  const uint32_t a = field[pos];
-  field[(pos - 1) & 63] += a;
-  const uint32_t b = field[(pos + 2) & 63];
-  field[(pos + 1) & 63] += b;
-  return (static_cast<int32_t>(a) >> 1) + (static_cast<int32_t>(b) >> 1);
+// Steps from `pos`, each value scaled and stored, or added to dst when
+// accumulate. Steps leave pos in 0..63, so only the first one is checked.
+template <bool accumulate>
+int64_t dither(std::span<double> dst, double scale, DitherField& field, int64_t pos) {
+  if (dst.empty()) return pos;
+  registry::RequireDitherPosition(pos);
+  for (size_t i = 0; i < dst.size(); ++i) {
+    const double v = registry::DitherStep(field, pos);
+    const double product = v * scale;
+    dst[i] = accumulate ? dst[i] + product : product;
+    pos = (pos + 4) & 63;
+  }
+  return pos;
+}
+
+// re + i im turned by (c, s) and decayed; gives the new real part.
+float rotateDecay(float& re, float& im, float c, float s, float decay) {
+  const float r = re;
+  const float m = im;
+  const float cr = c * r;
+  const float sm = s * m;
+  const float sr = s * r;
+  const float cm = c * m;
+  re = (cr - sm) * decay;
+  im = (sr + cm) * decay;
+  return re;
 }
 
 }  // namespace
@@ -127,41 +145,17 @@ double MaxAbs(std::span<const double> x) {
 }
 
 int64_t GenerateTPDF(std::span<double> dst, double scale, DitherField& field, int64_t pos) {
-  for (size_t i = 0; i < dst.size(); ++i) {
-    registry::RequireDitherPosition(pos);
-    const double v = ditherStep(field, pos);
-    dst[i] = v * scale;
-    pos = (pos + 4) & 63;
-  }
-  return pos;
+  return dither<false>(dst, scale, field, pos);
 }
 
 int64_t AddDitherTPDF(std::span<double> dst, double scale, DitherField& field, int64_t pos) {
-  for (size_t i = 0; i < dst.size(); ++i) {
-    registry::RequireDitherPosition(pos);
-    const double v = ditherStep(field, pos);
-    const double product = v * scale;
-    dst[i] = dst[i] + product;
-    pos = (pos + 4) & 63;
-  }
-  return pos;
+  return dither<true>(dst, scale, field, pos);
 }
 
 void RotateDecayComplexF32(std::span<float> re, std::span<float> im, std::span<const float> cosW,
                            std::span<const float> sinW, std::span<const float> decay) {
   RequireEqualLengths({re.size(), im.size(), cosW.size(), sinW.size(), decay.size()});
-  for (size_t i = 0; i < re.size(); ++i) {
-    const float r = re[i];
-    const float m = im[i];
-    const float c = cosW[i];
-    const float s = sinW[i];
-    const float cr = c * r;
-    const float sm = s * m;
-    const float sr = s * r;
-    const float cm = c * m;
-    re[i] = (cr - sm) * decay[i];
-    im[i] = (sr + cm) * decay[i];
-  }
+  for (size_t i = 0; i < re.size(); ++i) rotateDecay(re[i], im[i], cosW[i], sinW[i], decay[i]);
 }
 
 void RotateDecayAccumulateF32(std::span<float> dst, std::span<float> re, std::span<float> im,
@@ -170,18 +164,7 @@ void RotateDecayAccumulateF32(std::span<float> dst, std::span<float> re, std::sp
   RequireEqualLengths(
       {dst.size(), re.size(), im.size(), cosW.size(), sinW.size(), decay.size(), gain.size()});
   for (size_t i = 0; i < re.size(); ++i) {
-    const float r = re[i];
-    const float m = im[i];
-    const float c = cosW[i];
-    const float s = sinW[i];
-    const float cr = c * r;
-    const float sm = s * m;
-    const float sr = s * r;
-    const float cm = c * m;
-    const float nr = (cr - sm) * decay[i];
-    re[i] = nr;
-    im[i] = (sr + cm) * decay[i];
-    const float weighted = gain[i] * nr;
+    const float weighted = gain[i] * rotateDecay(re[i], im[i], cosW[i], sinW[i], decay[i]);
     dst[i] = weighted + dst[i];
   }
 }

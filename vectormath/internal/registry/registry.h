@@ -32,6 +32,16 @@ using DotProductFn = double (*)(std::span<const double> a, std::span<const doubl
 // A dither state: 64 words the caller seeds and a position 0..63 that each
 // call returns for the next one.
 using DitherField = std::array<uint32_t, 64>;
+
+// One dither step from `pos` (0..63): mixes the words pos - 1 .. pos + 2 and
+// gives the step's integer value. Every level steps the state this way.
+[[gnu::always_inline]] inline int32_t DitherStep(DitherField& field, int64_t pos) {
+  const uint32_t a = field[pos];
+  field[(pos - 1) & 63] += a;
+  const uint32_t b = field[(pos + 2) & 63];
+  field[(pos + 1) & 63] += b;
+  return (static_cast<int32_t>(a) >> 1) + (static_cast<int32_t>(b) >> 1);
+}
 using DitherFn = int64_t (*)(std::span<double> dst, double scale, DitherField& field, int64_t pos);
 
 using RotateDecayFn = void (*)(std::span<float> re, std::span<float> im,
