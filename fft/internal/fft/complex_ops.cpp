@@ -75,8 +75,8 @@ void scale(std::span<Complex<T>> dst, T s) {
   if constexpr (sizeof(T) == 4) {
     for (Complex<T>& v : dst) v = {v.re * s, v.im * s};
   } else {
-    const T zero = 0;
-    for (Complex<T>& v : dst) v = {v.re * s - v.im * zero, v.re * zero + v.im * s};
+    // The full product with s + 0i: an infinite part turns the other into NaN.
+    for (Complex<T>& v : dst) v = math::Mul(v, Complex<T>{s, 0});
   }
 }
 

@@ -160,14 +160,9 @@ std::atomic<LeafFunc<double>> leafCodelet128{noLeaf<double>};
 void Init() {
   static std::once_flag once;
   std::call_once(once, [] {
-    recursiveStep64.store(mixedRadixRecursivePingPongComplex64, std::memory_order_release);
-    recursiveStep128.store(mixedRadixRecursivePingPongComplex128, std::memory_order_release);
-    codeletSchedulable64.store(neverSchedulable, std::memory_order_release);
-    codeletSchedulable128.store(neverSchedulable, std::memory_order_release);
-    leafCodelet64.store(noLeaf<float>, std::memory_order_release);
-    leafCodelet128.store(noLeaf<double>, std::memory_order_release);
-    // The leaf-codelet variants, on every processor: which codelets may
-    // serve as leaves is decided while a transform runs.
+    // The references start at the plain defaults (above). The leaf-codelet
+    // variants go in on every processor: which codelets may serve as leaves
+    // is decided while a transform runs.
     recursiveStep64.store(mixedRadixRecursivePingPongComplex64AVX2, std::memory_order_release);
     recursiveStep128.store(mixedRadixRecursivePingPongComplex128AVX2, std::memory_order_release);
     codeletSchedulable64.store(mixedRadixCodeletSchedulable64, std::memory_order_release);

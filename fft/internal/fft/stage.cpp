@@ -63,7 +63,7 @@ std::span<const Complex<T>> stageTwiddleT(int64_t n, int64_t radix, int64_t step
   for (int64_t j = 1; j < radix; ++j) {
     for (int64_t k = 0; k < span; ++k) {
       const Complex<T> f = factors[static_cast<size_t>(j * k)];
-      table.Data[static_cast<size_t>(j * span + k)] = {f.re, inverse ? -f.im : f.im};
+      table.Data[static_cast<size_t>(j * span + k)] = inverse ? math::Conj(f) : f;
     }
   }
   return cache<T>().LoadOrStore(key, std::move(table)).Data;
