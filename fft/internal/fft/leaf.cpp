@@ -13,15 +13,6 @@ namespace fft::driver {
 namespace {
 
 template <typename T>
-ScratchPool<T>& pool() {
-  if constexpr (sizeof(T) == 4) {
-    return mrScratchPool64();
-  } else {
-    return mrScratchPool128();
-  }
-}
-
-template <typename T>
 LeafTwiddleCache<T>& twiddleCache() {
   if constexpr (sizeof(T) == 4) {
     return leafTwiddleCache64();
@@ -40,7 +31,7 @@ Leaf<T> codelet(int64_t n) {
 template <typename T>
 ScratchLease<T> scratch(int64_t n) {
   if (n < 0) fftypes::Fatal("spectrel: mixed-radix scratch of negative size " + std::to_string(n));
-  ScratchPool<T>& p = pool<T>();
+  ScratchPool<T>& p = mrScratchPool<T>();
   ScratchBuffer<T>* b = p.Get();
   if (b->storage.Data.size() < static_cast<size_t>(n)) b->storage = memory::AllocAligned<T>(n);
   b->length = static_cast<size_t>(n);

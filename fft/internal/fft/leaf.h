@@ -55,6 +55,14 @@ template <typename T>
 using ScratchPool = ObjectPool<ScratchBuffer<T>>;
 ScratchPool<float>& mrScratchPool64();
 ScratchPool<double>& mrScratchPool128();
+template <typename T>
+ScratchPool<T>& mrScratchPool() {
+  if constexpr (sizeof(T) == 4) {
+    return mrScratchPool64();
+  } else {
+    return mrScratchPool128();
+  }
+}
 
 // A buffer taken from a scratch pool, handed back when the lease ends.
 template <typename T>

@@ -26,15 +26,6 @@ class LeafStep : public ::testing::Test {
 };
 
 template <typename T>
-ScratchPool<T>& pool() {
-  if constexpr (sizeof(T) == 4) {
-    return mrScratchPool64();
-  } else {
-    return mrScratchPool128();
-  }
-}
-
-template <typename T>
 std::span<const Complex<T>> leafTwiddle(int64_t n) {
   if constexpr (sizeof(T) == 4) {
     return leafTwiddle64(n);
@@ -45,7 +36,7 @@ std::span<const Complex<T>> leafTwiddle(int64_t n) {
 
 template <typename T>
 void expectPoolIdle() {
-  EXPECT_EQ(pool<T>().Idle(), pool<T>().Created()) << "a pool buffer was not handed back";
+  EXPECT_EQ(mrScratchPool<T>().Idle(), mrScratchPool<T>().Created()) << "a pool buffer was not handed back";
 }
 
 // 768 = 3 x 256: each child gathers its 256 inputs (stride 3) into its work
