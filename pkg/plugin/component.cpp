@@ -32,9 +32,9 @@ const errs::Error errNoProcessor = errs::New("component has no processor");
 const errs::Error errNoRegistry = errs::New("processor has no parameter registry");
 
 // The per-bus views of one direction, each with room for its channels.
-process::CacheLineVector<process::BusBuffers> busBufferViews(const bus::Configuration& config, int32_t direction,
-                                                            int32_t& totalChannels) {
-  process::CacheLineVector<process::BusBuffers> views;
+cacheline::Vector<process::BusBuffers> busBufferViews(const bus::Configuration& config, int32_t direction,
+                                                      int32_t& totalChannels) {
+  cacheline::Vector<process::BusBuffers> views;
   totalChannels = 0;
   const int32_t n = config.GetBusCount(bus::MediaTypeAudio, direction);
   for (int32_t i = 0; i < n; ++i) {

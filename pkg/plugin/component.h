@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "pkg/cacheline/cacheline.h"
 #include "pkg/errs/errors.h"
 #include "pkg/framework/bus/bus.h"
 #include "pkg/framework/param/registry.h"
@@ -84,8 +85,8 @@ struct alignas(64) processState {
   std::unique_ptr<framework::process::Context> ctx;
   framework::process::ChannelList chunkInput;
   framework::process::ChannelList chunkOutput;
-  framework::process::CacheLineVector<framework::process::BusBuffers> chunkInputBuses;
-  framework::process::CacheLineVector<framework::process::BusBuffers> chunkOutputBuses;
+  cacheline::Vector<framework::process::BusBuffers> chunkInputBuses;
+  cacheline::Vector<framework::process::BusBuffers> chunkOutputBuses;
   std::vector<midi::Event> blockEvents;
   std::vector<midi::Event> outputEvents;
   std::optional<framework::bus::Info> noteOutputBus;

@@ -56,9 +56,8 @@ void zeroBus(vst3::AudioBusBuffers& b, int32_t n) {
 // Hands the host's buses to the bus views: only active buses whose channel
 // count matches and whose every channel pointer is set. Output channels of a
 // host bus that is not handed over are zeroed instead.
-void mapDirection(vst3::AudioBusBuffers* hostBuses, int32_t hostCount,
-                  process::CacheLineVector<process::BusBuffers>& views, process::ChannelList& flat, int32_t n,
-                  bool isOutput) {
+void mapDirection(vst3::AudioBusBuffers* hostBuses, int32_t hostCount, cacheline::Vector<process::BusBuffers>& views,
+                  process::ChannelList& flat, int32_t n, bool isOutput) {
   if (hostBuses == nullptr || hostCount <= 0) return;
   const int32_t walked = std::min<int32_t>(hostCount, static_cast<int32_t>(views.size()));
   for (int32_t i = 0; i < hostCount; ++i) {
@@ -283,8 +282,8 @@ void componentImpl::processChunk(processState& st, const vst3::ProcessData& data
   st.chunkOutput.clear();
   const bool switched = ctx.Buses != nullptr;
   if (switched) {
-    auto cut = [&](process::CacheLineVector<process::BusBuffers>& blockViews,
-                   process::CacheLineVector<process::BusBuffers>& pieceViews, process::ChannelList& flat) {
+    auto cut = [&](cacheline::Vector<process::BusBuffers>& blockViews,
+                   cacheline::Vector<process::BusBuffers>& pieceViews, process::ChannelList& flat) {
       for (size_t b = 0; b < blockViews.size(); ++b) {
         process::ChannelList& chans = pieceViews[b].Channels;
         chans.clear();

@@ -5,12 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <memory>
-#include <new>
 #include <span>
 #include <vector>
 
+#include "pkg/cacheline/cacheline.h"
 #include "pkg/framework/bus/bus.h"
 #include "pkg/framework/param/registry.h"
 #include "pkg/midi/event.h"
@@ -50,40 +49,12 @@ struct TransportInfo {
   double GetSamplesPerBeat(double sampleRate) const;
 };
 
-// Hands out whole cache lines. The lists the audio thread rewrites every
-// block live in such storage, so that no other instance's data shares a line
-// with them: instances are made one after another on the UI thread, and
-// their small allocations would otherwise sit side by side.
-template <typename T>
-class CacheLineAllocator {
- public:
-  using value_type = T;
-  static constexpr std::size_t kLine = 64;
-
-  CacheLineAllocator() = default;
-  template <typename U>
-  constexpr CacheLineAllocator(const CacheLineAllocator<U>&) noexcept {}
-
-  T* allocate(std::size_t n) {
-    if (n > (std::numeric_limits<std::size_t>::max() - kLine) / sizeof(T)) throw std::bad_array_new_length();
-    return static_cast<T*>(::operator new(bytes(n), std::align_val_t{kLine}));
-  }
-  void deallocate(T* p, std::size_t n) noexcept { ::operator delete(p, bytes(n), std::align_val_t{kLine}); }
-
-  template <typename U>
-  bool operator==(const CacheLineAllocator<U>&) const noexcept {
-    return true;
-  }
-
- private:
-  static std::size_t bytes(std::size_t n) { return (n * sizeof(T) + kLine - 1) / kLine * kLine; }
-};
-
-template <typename T>
-using CacheLineVector = std::vector<T, CacheLineAllocator<T>>;
-
+// The lists the audio thread rewrites every block take whole cache lines, so
+// that no other instance's data shares a line with them: instances are made
+// one after another on the UI thread, and their small allocations would
+// otherwise sit side by side.
 using Channel = std::span<float>;
-using ChannelList = CacheLineVector<Channel>;
+using ChannelList = cacheline::Vector<Channel>;
 
 // The channels of one bus; BusInfo shares the bus's live active flag.
 struct BusBuffers {
@@ -95,8 +66,8 @@ class Context;
 
 struct MultiBusContext {
   Context* Ctx = nullptr;
-  CacheLineVector<BusBuffers> InputBuses;   // one per input audio bus, bus order
-  CacheLineVector<BusBuffers> OutputBuses;  // one per output audio bus, bus order
+  cacheline::Vector<BusBuffers> InputBuses;   // one per input audio bus, bus order
+  cacheline::Vector<BusBuffers> OutputBuses;  // one per output audio bus, bus order
   std::shared_ptr<bus::Configuration> BusConfig;
 };
 
@@ -166,13 +137,13 @@ class alignas(64) Context {
  private:
   int32_t numSamples_ = 0;
   bool hasNumSamples_ = false;
-  CacheLineVector<float> workBuffer_;
-  CacheLineVector<float> tempBuffer_;
-  CacheLineVector<float> sampleIn_;
-  CacheLineVector<float> sampleOut_;
+  cacheline::Vector<float> workBuffer_;
+  cacheline::Vector<float> tempBuffer_;
+  cacheline::Vector<float> sampleIn_;
+  cacheline::Vector<float> sampleOut_;
   std::shared_ptr<param::Registry> params_;
-  CacheLineVector<ParameterChange> paramChanges_;
-  CacheLineVector<ParameterChange> sortScratch_;
+  cacheline::Vector<ParameterChange> paramChanges_;
+  cacheline::Vector<ParameterChange> sortScratch_;
   int32_t changeCount_ = 0;
   int32_t coalescedCount_ = 0;
   int32_t droppedCount_ = 0;

@@ -142,7 +142,7 @@ TEST(ContextTest, BlockListsTakeWholeCacheLines) {
     BusBuffers bus;
     bus.Channels.reserve(n);
     EXPECT_TRUE(lineStart(bus.Channels.data())) << n;
-    CacheLineVector<BusBuffers> buses(n);
+    cacheline::Vector<BusBuffers> buses(n);
     EXPECT_TRUE(lineStart(buses.data())) << n;
   }
   EXPECT_TRUE(lineStart(NewContext(512, nullptr)->WorkBuffer().data()));

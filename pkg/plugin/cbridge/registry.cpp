@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "pkg/cacheline/cacheline.h"
 #include "pkg/vst3/host.h"
 #include "pkg/vst3/stream.h"
 
@@ -12,27 +13,14 @@ namespace plugin::cbridge {
 
 namespace {
 
-// A cache line is the unit two cores fight over.
-constexpr size_t kCacheLine = 64;
-
-struct alignas(kCacheLine) slotLine {
-  static constexpr size_t kSlots = kCacheLine / sizeof(std::atomic<componentWrapper*>);
-  std::atomic<componentWrapper*> slots[kSlots];
-};
+using Slot = std::atomic<componentWrapper*>;
 
 // Entries by ID. The table and its slots take whole cache lines of their
 // own, so a lookup never reads a line that something else writes. A slot
 // changes in place, one atomic word; the table is replaced only to grow.
-struct alignas(kCacheLine) Table {
-  explicit Table(size_t lineCount) : size(lineCount * slotLine::kSlots), lines(lineCount) {}
-  std::atomic<componentWrapper*>& slot(size_t id) {
-    return lines[id / slotLine::kSlots].slots[id % slotLine::kSlots];
-  }
-  const std::atomic<componentWrapper*>& slot(size_t id) const {
-    return lines[id / slotLine::kSlots].slots[id % slotLine::kSlots];
-  }
-  const size_t size;
-  std::vector<slotLine> lines;
+struct alignas(cacheline::kSize) Table {
+  explicit Table(size_t size) : slots(size) {}
+  cacheline::Vector<Slot> slots;  // sized once, never resized: atomics do not move
 };
 
 // Lookups run on every audio thread at once and write nothing, so a lookup
@@ -42,8 +30,8 @@ struct alignas(kCacheLine) Table {
 struct InstanceTable {
   // Alone on its cache line: the writers' fields below change while lookups
   // read this one.
-  alignas(kCacheLine) std::atomic<Table*> current{nullptr};
-  alignas(kCacheLine) std::mutex mu;  // componentsMu
+  alignas(cacheline::kSize) std::atomic<Table*> current{nullptr};
+  alignas(cacheline::kSize) std::mutex mu;  // componentsMu
   uintptr_t nextID = 1;
   // Every table published, the current one last. Entries still filed when
   // the module unloads belong to instances the host never released; they
@@ -53,24 +41,24 @@ struct InstanceTable {
 
 constinit InstanceTable instances;
 
-constexpr size_t kFirstTableLines = 2;
+constexpr size_t kFirstTableSlots = 2 * cacheline::kSize / sizeof(Slot);
 
 // Caller holds `mu`.
 void storeComponent(InstanceTable& t, uintptr_t id, componentWrapper* w) {
   Table* cur = t.current.load(std::memory_order_relaxed);
-  const size_t have = cur != nullptr ? cur->size : 0;
+  const size_t have = cur != nullptr ? cur->slots.size() : 0;
   if (id < have) {
-    cur->slot(id).store(w, std::memory_order_release);
+    cur->slots[id].store(w, std::memory_order_release);
     return;
   }
-  size_t lines = std::max(kFirstTableLines, 2 * (have / slotLine::kSlots));
-  while (lines * slotLine::kSlots <= id) lines *= 2;
+  size_t size = std::max(kFirstTableSlots, 2 * have);
+  while (size <= id) size *= 2;
   t.tables.reserve(t.tables.size() + 1);
-  auto next = std::make_unique<Table>(lines);
+  auto next = std::make_unique<Table>(size);
   for (size_t i = 0; i < have; ++i) {
-    next->slot(i).store(cur->slot(i).load(std::memory_order_relaxed), std::memory_order_relaxed);
+    next->slots[i].store(cur->slots[i].load(std::memory_order_relaxed), std::memory_order_relaxed);
   }
-  next->slot(id).store(w, std::memory_order_relaxed);
+  next->slots[id].store(w, std::memory_order_relaxed);
   t.tables.push_back(std::move(next));
   t.current.store(t.tables.back().get(), std::memory_order_release);
 }
@@ -92,8 +80,8 @@ std::unique_ptr<componentWrapper> unregisterComponent(uintptr_t id) {
   InstanceTable& t = instances;
   std::lock_guard lock(t.mu);
   const Table* cur = t.current.load(std::memory_order_relaxed);
-  if (cur == nullptr || id == 0 || id >= cur->size) return nullptr;
-  componentWrapper* w = cur->slot(id).load(std::memory_order_relaxed);
+  if (cur == nullptr || id == 0 || id >= cur->slots.size()) return nullptr;
+  componentWrapper* w = cur->slots[id].load(std::memory_order_relaxed);
   if (w == nullptr) return nullptr;
   storeComponent(t, id, nullptr);
   return std::unique_ptr<componentWrapper>(w);
@@ -101,8 +89,8 @@ std::unique_ptr<componentWrapper> unregisterComponent(uintptr_t id) {
 
 componentWrapper* getWrapper(uintptr_t id) noexcept {
   const Table* cur = instances.current.load(std::memory_order_acquire);
-  if (cur == nullptr || id >= cur->size) return nullptr;
-  return cur->slot(id).load(std::memory_order_acquire);
+  if (cur == nullptr || id >= cur->slots.size()) return nullptr;
+  return cur->slots[id].load(std::memory_order_acquire);
 }
 
 componentImpl* getComponent(uintptr_t id) noexcept {
