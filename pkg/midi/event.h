@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "pkg/cacheline/cacheline.h"
+
 namespace midi {
 
 enum class EventType : uint8_t {
@@ -96,7 +98,7 @@ class EventQueue {
 
 // Cache-line aligned: the audio thread locks its queues every block, and no
 // other instance's data may share a line with them.
-class alignas(64) EventBuffer {
+class alignas(cacheline::kSize) EventBuffer {
  public:
   void AddInputEvent(const Event& event) { inputQueue_.Add(event); }
   std::vector<Event>& AppendOutputEvents(std::vector<Event>& dst) const {

@@ -81,7 +81,7 @@ uint64_t speakerArrangement(int32_t channels);
 // uses, built off the audio thread and published as one pointer. Cache-line
 // aligned, like the component: the audio thread writes both every block, and
 // no other instance's data may share a line with them.
-struct alignas(64) processState {
+struct alignas(cacheline::kSize) processState {
   std::unique_ptr<framework::process::Context> ctx;
   framework::process::ChannelList chunkInput;
   framework::process::ChannelList chunkOutput;
@@ -105,7 +105,7 @@ class componentWrapper;
 
 namespace plugin {
 
-class alignas(64) componentImpl final : public Component {
+class alignas(cacheline::kSize) componentImpl final : public Component {
  public:
   // Takes the processor's registry and the processor as observer when it is
   // one; the first context is for 8192 samples.

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pkg/cacheline/cacheline.h"
 #include "pkg/errs/errors.h"
 
 namespace framework::param {
@@ -69,7 +70,7 @@ class Builder;
 // the UI and the audio thread read and write without a lock. Cache-line
 // aligned: automation writes it every block, and no other instance's data
 // may share a line with it.
-class alignas(64) Parameter {
+class alignas(cacheline::kSize) Parameter {
  public:
   Parameter() = default;
   Parameter(const Parameter&) = delete;

@@ -75,7 +75,7 @@ std::unique_ptr<MultiBusContext> NewMultiBusContext(Context* ctx, std::shared_pt
 
 // Cache-line aligned: the audio thread writes it every block, and no other
 // instance's data may share a line with it.
-class alignas(64) Context {
+class alignas(cacheline::kSize) Context {
  public:
   // Scratch of maxBlockSize samples, change capacity maxBlockSize clamped to
   // [128, 16384], event queues of 128; no channels and sample rate 0.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "pkg/cacheline/cacheline.h"
 #include "pkg/errs/errors.h"
 #include "pkg/framework/param/param.h"
 #include "pkg/framework/plugin/base_processor.h"
@@ -31,7 +32,7 @@ inline constexpr double decibelToGain = 0.11512925464970228;
 // "Volume" (-30 to +6 dB). Cache-line aligned: automation makes the audio
 // thread rebuild the polynomial every block, and no other instance's data may
 // share a line with it.
-class alignas(64) processor : public framework::plugin::BaseProcessor,
+class alignas(cacheline::kSize) processor : public framework::plugin::BaseProcessor,
                               public ::plugin::ControllerParameterProcessor,
                               public ::plugin::AutomationParameterProcessor,
                               public ::plugin::EditorProvider {
