@@ -86,7 +86,7 @@ tresult factory_createInstance(void*, vst3::FIDString cid, vst3::FIDString iid, 
   if (cid == nullptr || iid == nullptr) return kInvalidArgument;
   // The record comes before the instance, so running out of memory never
   // leaves an instance to drop.
-  Component* component = createComponent(0);
+  Component* component = createComponent();
   if (component == nullptr) return kNoInterface;
   const uintptr_t id = BridgeCreateInstance(cid);
   if (id == 0) {

@@ -223,7 +223,7 @@ constexpr vst3::IMidiMappingVtbl midiMappingVtbl = {
 
 }  // namespace bridge
 
-extern "C" bridge::Component* createComponent(uintptr_t componentID) {
+extern "C" bridge::Component* createComponent() {
   using namespace bridge;
   void* mem = std::malloc(sizeof(Component));
   if (mem == nullptr) return nullptr;
@@ -232,8 +232,7 @@ extern "C" bridge::Component* createComponent(uintptr_t componentID) {
   c->audioProcessor = {&audioProcessorVtbl, c};
   c->editController = {&editControllerVtbl, c};
   c->midiMapping = {&midiMappingVtbl, c};
-  initProgramInfo(&c->programs, reinterpret_cast<vst3::FUnknown*>(c), componentID);
-  c->bridgeComponent = componentID;
+  initProgramInfo(&c->programs, reinterpret_cast<vst3::FUnknown*>(c), 0);
   c->refCount.store(1);
   return c;
 }

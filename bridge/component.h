@@ -42,10 +42,10 @@ struct Component {
 }  // namespace bridge
 
 extern "C" {
-// A new object with one reference for the registry ID, or null when out of
+// A new object with one reference for registry ID 0, or null when out of
 // memory. ID 0 names no instance: every method takes its failure path, and
 // the last release only frees the record.
-bridge::Component* createComponent(uintptr_t componentID);
+bridge::Component* createComponent();
 }
 
 namespace bridge {
