@@ -5,14 +5,9 @@
 
 #include "bridge/fixture_test.h"
 #include "pkg/plugin/cbridge/bridge_functions.h"
-#include "pkg/plugin/cbridge/classes.h"
 #include "pkg/plugin/cbridge/startup.h"
 
-void plugin::cbridge::ModuleInit() {
-  SetFactoryInfo({"Tests", "https://example.org", ""});
-  std::vector<std::shared_ptr<plugin::Plugin>> classes{std::make_shared<cbridgetest::testPlugin>()};
-  if (auto err = RegisterClasses(classes)) throw std::runtime_error(err.Message());
-}
+void plugin::cbridge::ModuleInit() { cbridgetest::RegisterTestClasses(); }
 
 namespace {
 

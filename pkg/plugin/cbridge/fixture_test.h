@@ -1,7 +1,7 @@
 // In-process test classes: a processor with switches for failures and an
 // editor that records what reaches it, for the test programs of the bridge
-// functions and of the C objects over them; and an instance filed through
-// the bridge functions alone.
+// functions and of the C objects over them, with their registration; and an
+// instance filed through the bridge functions alone.
 #pragma once
 
 #include <atomic>
@@ -17,6 +17,7 @@
 #include "pkg/framework/plugin/base_processor.h"
 #include "pkg/framework/plugin/info.h"
 #include "pkg/plugin/cbridge/bridge_functions.h"
+#include "pkg/plugin/cbridge/classes.h"
 #include "pkg/plugin/editor.h"
 #include "pkg/plugin/processor.h"
 
@@ -174,6 +175,14 @@ class testPlugin : public plugin::Plugin {
   }
   framework::plugin::Info GetInfo() override { return {"test.plain", "Plain Test", "1.0.0", "Tests", "Fx"}; }
 };
+
+// The test programs' registration, for their ModuleInit: the factory's
+// description and the one test class.
+inline void RegisterTestClasses() {
+  plugin::cbridge::SetFactoryInfo({"Tests", "https://example.org", ""});
+  std::vector<std::shared_ptr<plugin::Plugin>> classes{std::make_shared<testPlugin>()};
+  if (auto err = plugin::cbridge::RegisterClasses(classes)) throw std::runtime_error(err.Message());
+}
 
 inline vst3::Tuid testClassID() {
   vst3::Tuid t{};
