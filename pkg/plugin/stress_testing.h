@@ -17,9 +17,8 @@
 namespace plugin {
 
 inline void RunStress(std::shared_ptr<Processor> p) {
-  auto made = newComponent(std::move(p));
-  ASSERT_TRUE(made.has_value());
-  std::unique_ptr<componentImpl> c = std::move(*made);
+  std::unique_ptr<componentImpl> c = fixture::Make(std::move(p));
+  ASSERT_NE(c, nullptr);
   ASSERT_FALSE(c->Initialize(nullptr));
   auto s = fixture::ProcessSetupFor(256);
   ASSERT_FALSE(c->SetupProcessing(&s));

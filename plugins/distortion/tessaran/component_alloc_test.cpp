@@ -12,9 +12,8 @@ namespace tessaran {
 namespace {
 
 TEST(ComponentAllocation, ProductBlockAllocatesNothing) {
-  auto made = plugin::newComponent(newProgramProcessor());
-  ASSERT_TRUE(made.has_value());
-  std::unique_ptr<plugin::componentImpl> c = std::move(*made);
+  std::unique_ptr<plugin::componentImpl> c = plugin::fixture::Make(newProgramProcessor());
+  ASSERT_NE(c, nullptr);
   ASSERT_FALSE(c->Initialize(nullptr));
   auto s = plugin::fixture::ProcessSetupFor(512);
   ASSERT_FALSE(c->SetupProcessing(&s));

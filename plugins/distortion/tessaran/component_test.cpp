@@ -21,9 +21,8 @@ std::unique_ptr<componentImpl> Edition(bool programs) {
   } else {
     p = tessaran::newProcessor();
   }
-  auto c = newComponent(p);
-  EXPECT_TRUE(c.has_value());
-  auto component = std::move(*c);
+  auto component = fixture::Make(p);
+  EXPECT_NE(component, nullptr);
   EXPECT_FALSE(component->Initialize(nullptr));
   return component;
 }
