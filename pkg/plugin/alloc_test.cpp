@@ -16,11 +16,7 @@ using fixture::HostAudio;
 TEST(ComponentAllocation, ProcessWithChangesEventsAndProgramsAllocatesNothing) {
   auto p = std::make_shared<fixture::ProgramProcessor>();
   auto c = fixture::Make(p);
-  ASSERT_FALSE(c->Initialize(nullptr));
-  auto s = fixture::ProcessSetupFor(512);
-  ASSERT_FALSE(c->SetupProcessing(&s));
-  ASSERT_FALSE(c->SetActive(true));
-  ASSERT_FALSE(c->SetProcessing(true));
+  ASSERT_NO_FATAL_FAILURE(fixture::StartProcessing(*c, 512));
 
   HostAudio in({2}, 512), out({2}, 512);
   vst3::vst3test::ParameterChanges changes;

@@ -3,6 +3,8 @@
 // piece, and an edition with three factory programs in a lock-free bank.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <atomic>
 #include <bit>
@@ -236,6 +238,18 @@ inline vst3::ProcessSetup ProcessSetupFor(int32_t maxBlock, double rate = 48000)
   s.maxSamplesPerBlock = maxBlock;
   s.sampleRate = rate;
   return s;
+}
+
+// Initialises `c`, sets it up for blocks of up to `maxBlock` samples at
+// 48 kHz, activates it and switches processing on, as a host does before its
+// first block. A failed step ends only this call: call it through
+// ASSERT_NO_FATAL_FAILURE.
+inline void StartProcessing(componentImpl& c, int32_t maxBlock) {
+  ASSERT_FALSE(c.Initialize(nullptr));
+  auto s = ProcessSetupFor(maxBlock);
+  ASSERT_FALSE(c.SetupProcessing(&s));
+  ASSERT_FALSE(c.SetActive(true));
+  ASSERT_FALSE(c.SetProcessing(true));
 }
 
 // Host audio buffers: buses of channels of n samples each.

@@ -15,6 +15,7 @@ using fixture::Data;
 using fixture::HostAudio;
 using fixture::Make;
 using fixture::ProcessSetupFor;
+using fixture::StartProcessing;
 using fixture::TestProcessor;
 namespace bus = framework::bus;
 
@@ -28,11 +29,7 @@ class ProcessTest : public ::testing::Test {
   void StartWith(std::shared_ptr<TestProcessor> processor, int32_t maxBlock = 512) {
     p = std::move(processor);
     c = Make(p);
-    ASSERT_FALSE(c->Initialize(nullptr));
-    auto s = ProcessSetupFor(maxBlock);
-    ASSERT_FALSE(c->SetupProcessing(&s));
-    ASSERT_FALSE(c->SetActive(true));
-    ASSERT_FALSE(c->SetProcessing(true));
+    ASSERT_NO_FATAL_FAILURE(StartProcessing(*c, maxBlock));
   }
 
   std::shared_ptr<TestProcessor> p;

@@ -19,11 +19,7 @@ namespace plugin {
 inline void RunStress(std::shared_ptr<Processor> p) {
   std::unique_ptr<componentImpl> c = fixture::Make(std::move(p));
   ASSERT_NE(c, nullptr);
-  ASSERT_FALSE(c->Initialize(nullptr));
-  auto s = fixture::ProcessSetupFor(256);
-  ASSERT_FALSE(c->SetupProcessing(&s));
-  ASSERT_FALSE(c->SetActive(true));
-  ASSERT_FALSE(c->SetProcessing(true));
+  ASSERT_NO_FATAL_FAILURE(fixture::StartProcessing(*c, 256));
 
   std::atomic<bool> stop{false};
   std::atomic<long> blocks{0};

@@ -14,11 +14,7 @@ namespace {
 TEST(ComponentAllocation, ProductBlockAllocatesNothing) {
   std::unique_ptr<plugin::componentImpl> c = plugin::fixture::Make(newProgramProcessor());
   ASSERT_NE(c, nullptr);
-  ASSERT_FALSE(c->Initialize(nullptr));
-  auto s = plugin::fixture::ProcessSetupFor(512);
-  ASSERT_FALSE(c->SetupProcessing(&s));
-  ASSERT_FALSE(c->SetActive(true));
-  ASSERT_FALSE(c->SetProcessing(true));
+  ASSERT_NO_FATAL_FAILURE(plugin::fixture::StartProcessing(*c, 512));
 
   plugin::fixture::HostAudio in({2}, 512), out({2}, 512);
   vst3::vst3test::ParameterChanges changes;
