@@ -13,7 +13,6 @@
 
 #include "fft/internal/ffttest/ffttest.h"
 #include "fft/internal/kernels/codelet_cases_test.h"
-#include "fft/internal/kernels/codelet_support.h"
 #include "fft/internal/kernels/init.h"
 #include "fft/internal/kernels/radix2.h"
 #include "fft/internal/kernels/radix8_ladder.h"
@@ -316,14 +315,6 @@ TEST(InverseScaling, OverflowDependsOnWhereOneOverNIsApplied) {
   Init();
   overflowByScalingPlace<float>();
   overflowByScalingPlace<double>();
-}
-
-TEST(Radix2, ABadPermutationFailsBeforeAnyAccess) {
-  EXPECT_THROW(checkedPermutation(math::PermutationTable{0, 1, 2}, 4), fftypes::FatalError);
-  EXPECT_THROW(checkedPermutation(math::PermutationTable{0, 1, 4, 3}, 4), fftypes::FatalError);
-  EXPECT_THROW(checkedPermutation(math::PermutationTable{0, -1, 2, 3}, 4), fftypes::FatalError);
-  const math::PermutationTable good{3, 2, 1, 0, 99};
-  EXPECT_EQ(checkedPermutation(good, 4), good.data());
 }
 
 }  // namespace

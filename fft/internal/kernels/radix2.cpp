@@ -129,7 +129,7 @@ bool radix2(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::spa
   if (!frame::holds<T>(N, dst, src, twiddle, scratch)) return false;
 
   const int64_t* perm = nullptr;
-  if constexpr (L.table != nullptr) perm = checkedPermutation(Tables().*L.table, N);
+  if constexpr (L.table != nullptr) perm = (Tables().*L.table).data();
   // Slot i of the first stage takes src[source(i)].
   const auto source = [perm](auto i) -> size_t {
     if constexpr (L.table == nullptr) {

@@ -2,22 +2,23 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace fft::kernels {
 
-namespace {
-
 // Codelets index their source with these tables without testing each entry,
-// so every table is checked once, here, to be a permutation of 0..n-1.
-void requirePermutation(const math::PermutationTable& t, int64_t n, const char* name) {
-  std::vector<bool> seen(static_cast<size_t>(n));
-  bool ok = t.size() == static_cast<size_t>(n);
+// so every table is checked once, at load, to be a permutation of 0..n-1.
+void RequirePermutation(const math::PermutationTable& t, int64_t n, const char* name) {
+  bool ok = n >= 0 && t.size() == static_cast<size_t>(n);
+  std::vector<bool> seen(ok ? t.size() : 0);
   for (size_t i = 0; ok && i < t.size(); ++i) {
     ok = t[i] >= 0 && t[i] < n && !seen[static_cast<size_t>(t[i])];
     if (ok) seen[static_cast<size_t>(t[i])] = true;
   }
   if (!ok) fftypes::Fatal(std::string("spectrel: load-time table ") + name + " is not a permutation");
 }
+
+namespace {
 
 LoadTimeTables build() {
   using math::ComputePermutationIndices;
@@ -71,7 +72,7 @@ LoadTimeTables build() {
       {&t.bitrevSize8192Radix2, "bitrevSize8192Radix2"},
       {&t.bitrevSize16384Radix2, "bitrevSize16384Radix2"},
   };
-  for (const auto& [table, name] : all) requirePermutation(*table, static_cast<int64_t>(table->size()), name);
+  for (const auto& [table, name] : all) RequirePermutation(*table, static_cast<int64_t>(table->size()), name);
   return t;
 }
 

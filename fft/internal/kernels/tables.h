@@ -2,6 +2,7 @@
 // sub-transform twiddles and the radix-3 constants.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "fft/internal/fftypes/fftypes.h"
@@ -47,6 +48,10 @@ struct LoadTimeTables {
 
 // The tables, built on first use (the module builds them at load).
 const LoadTimeTables& Tables();
+
+// Fatal unless t holds exactly n entries forming a permutation of 0..n-1;
+// name is the table's, for the message.
+void RequirePermutation(const math::PermutationTable& t, int64_t n, const char* name);
 
 // Fills the four size-384 twiddle tables (forward then inverse single, then
 // forward then inverse double precision).

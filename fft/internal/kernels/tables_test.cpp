@@ -43,6 +43,15 @@ TEST(LoadTimeTables, SizesOrderAndPermutations) {
   EXPECT_EQ(&Tables(), &t);
 }
 
+// The codelets read the tables unchecked: a bad one fails here, at load.
+TEST(LoadTimeTables, ABadPermutationIsFatal) {
+  const math::PermutationTable bad[] = {{0, 1, 2}, {0, 1, 4, 3}, {0, -1, 2, 3}, {0, 1, 1, 3}};
+  for (size_t i = 0; i < std::size(bad); ++i) {
+    EXPECT_THROW(RequirePermutation(bad[i], 4, "bad"), fftypes::FatalError) << i;
+  }
+  EXPECT_NO_THROW(RequirePermutation(math::PermutationTable{3, 2, 1, 0}, 4, "good"));
+}
+
 TEST(LoadTimeTables, Radix3Constants) {
   EXPECT_EQ(radix3CoefFwd64.re, 0.0f);
   EXPECT_FALSE(std::signbit(radix3CoefFwd64.re));
