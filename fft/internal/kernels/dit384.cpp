@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "fft/internal/asm/amd64/radix_drivers.h"
 #include "fft/internal/asm/amd64/size384_steps.h"
 #include "fft/internal/cpu/cpu.h"
 #include "fft/internal/kernels/butterflies.h"
@@ -73,24 +72,12 @@ struct VectorSteps {
       amd64::avx2::Deinterleave384Complex128(dst, src);
     }
   }
-  // The 128-point transform of the AVX2 radix-4 codelets (their driver,
-  // tables and scale) with the fused last stages, which give the plain
-  // members' bits in one pass fewer. The codelets' checks hold for these
-  // spans and the load-time table, so the driver is called directly.
+  // The 128-point transform of the fused AVX2 radix-4 codelets, which give
+  // the plain members' bits in one pass fewer. Their twiddle checks hold for
+  // these spans and the load-time table, so they are skipped.
   static bool transform(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::span<Complex<T>> scratch,
                         bool inverse) {
-    static const std::span<const int32_t> groups = radix4GroupIndices(dit384SubSize);
-    // Complex128 runs by index at this size, as its codelets do.
-    static const std::span<const int32_t> order =
-        sizeof(T) == 8 ? std::span<const int32_t>{} : radix4GroupOrder(dit384SubSize);
-    static const int64_t limit = radix4AVX2Limit(dit384SubSize).limit;
-    const std::span<const Complex<T>> tw = subTable<T>(inverse);
-    const T scale = inverse ? T(1) / static_cast<T>(dit384SubSize) : T(1);
-    if constexpr (std::is_same_v<T, float>) {
-      return amd64::avx2::Radix4Complex64(dst, src, tw, scratch, groups, order, limit, inverse, true, scale);
-    } else {
-      return amd64::avx2::Radix4Complex128(dst, src, tw, scratch, groups, order, limit, inverse, true, scale);
-    }
+    return radix4AVX2FusedUnchecked(dst, src, subTable<T>(inverse), scratch, inverse);
   }
 };
 

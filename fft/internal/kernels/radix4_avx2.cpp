@@ -69,6 +69,25 @@ const radix4GroupIndexTable& builtTables(int64_t n) {
 // first stage runs by index there.
 constexpr int64_t groupOrderMinSize128 = 4096;
 
+// The driver over n = len(src) points of a size the codelets take, with the
+// size's tables and scale; spans already checked.
+template <typename T>
+bool drive(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::span<const Complex<T>> twiddle,
+           std::span<Complex<T>> scratch, int64_t limit, bool inverse, bool fused) {
+  const int64_t n = static_cast<int64_t>(src.size());
+  const radix4GroupIndexTable& tables = builtTables(n);
+  const std::span<const int32_t> groups = tables.idx;
+  if (groups.size() != static_cast<size_t>(n) / 4) return false;
+  const std::span<const int32_t> order =
+      sizeof(T) == 8 && n < groupOrderMinSize128 ? std::span<const int32_t>{} : tables.order;
+  const T scale = inverse ? T(1) / static_cast<T>(n) : T(1);
+  if constexpr (std::is_same_v<T, float>) {
+    return amd64::avx2::Radix4Complex64(dst, src, twiddle, scratch, groups, order, limit, inverse, fused, scale);
+  } else {
+    return amd64::avx2::Radix4Complex128(dst, src, twiddle, scratch, groups, order, limit, inverse, fused, scale);
+  }
+}
+
 template <typename T, bool Inverse, bool Fused>
 bool radix4AVX2(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::span<const Complex<T>> twiddle,
                 std::span<Complex<T>> scratch) {
@@ -80,18 +99,14 @@ bool radix4AVX2(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std:
       overlapping(twiddle.data(), tw, scratch.data(), std::min(scratch.size(), un))) {
     return false;
   }
-  const radix4GroupIndexTable& tables = builtTables(n);
-  const std::span<const int32_t> groups = tables.idx;
-  if (groups.size() != un / 4) return false;
-  const std::span<const int32_t> order =
-      sizeof(T) == 8 && n < groupOrderMinSize128 ? std::span<const int32_t>{} : tables.order;
-  const T scale = Inverse ? T(1) / static_cast<T>(n) : T(1);
-  if constexpr (std::is_same_v<T, float>) {
-    return amd64::avx2::Radix4Complex64(dst, src, twiddle, scratch, groups, order, size.limit, Inverse, Fused, scale);
-  } else {
-    return amd64::avx2::Radix4Complex128(dst, src, twiddle, scratch, groups, order, size.limit, Inverse, Fused,
-                                         scale);
-  }
+  return drive<T>(dst, src, twiddle, scratch, size.limit, Inverse, Fused);
+}
+
+template <typename T>
+bool fusedUnchecked(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::span<const Complex<T>> twiddle,
+                    std::span<Complex<T>> scratch, bool inverse) {
+  const Radix4AVX2Size size = radix4AVX2Limit(static_cast<int64_t>(src.size()));
+  return size.ok && drive<T>(dst, src, twiddle, scratch, size.limit, inverse, true);
 }
 
 }  // namespace
@@ -126,6 +141,17 @@ std::span<const int32_t> radix4GroupOrder(int64_t n) {
   if (slot >= radix4GroupIndexTables.size()) fftypes::Fatal("spectrel: index out of range: radix-4 group indices");
   if (!radix4AVX2Limit(n).ok) return {};
   return builtTables(n).order;
+}
+
+bool radix4AVX2FusedUnchecked(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,
+                               std::span<const fftypes::Complex64> twiddle, std::span<fftypes::Complex64> scratch,
+                               bool inverse) {
+  return fusedUnchecked<float>(dst, src, twiddle, scratch, inverse);
+}
+bool radix4AVX2FusedUnchecked(std::span<fftypes::Complex128> dst, std::span<const fftypes::Complex128> src,
+                               std::span<const fftypes::Complex128> twiddle, std::span<fftypes::Complex128> scratch,
+                               bool inverse) {
+  return fusedUnchecked<double>(dst, src, twiddle, scratch, inverse);
 }
 
 bool forwardRadix4AVX2Complex64(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,

@@ -81,4 +81,15 @@ bool inverseRadix4AVX2FusedComplex128(std::span<fftypes::Complex128> dst, std::s
                                       std::span<const fftypes::Complex128> twiddle,
                                       std::span<fftypes::Complex128> scratch);
 
+// The fused members without their twiddle checks, for a caller whose
+// twiddle is the size's prepared table and shares no memory with dst or
+// scratch (the 384-point transform's rows): the same driver, tables, scale
+// and bits. False for a size the codelets do not take.
+bool radix4AVX2FusedUnchecked(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,
+                               std::span<const fftypes::Complex64> twiddle, std::span<fftypes::Complex64> scratch,
+                               bool inverse);
+bool radix4AVX2FusedUnchecked(std::span<fftypes::Complex128> dst, std::span<const fftypes::Complex128> src,
+                               std::span<const fftypes::Complex128> twiddle, std::span<fftypes::Complex128> scratch,
+                               bool inverse);
+
 }  // namespace fft::kernels
