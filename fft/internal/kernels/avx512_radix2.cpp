@@ -1,7 +1,5 @@
 #include "fft/internal/kernels/avx512_radix2.h"
 
-#include <algorithm>
-
 #include "fft/internal/asm/amd64/avx512_codelets.h"
 #include "fft/internal/kernels/span_overlap.h"
 #include "fft/internal/kernels/tables.h"
@@ -29,10 +27,7 @@ bool avx512Radix2(Radix2Driver driver, std::span<fftypes::Complex64> dst, std::s
                   std::span<const fftypes::Complex64> twiddle, std::span<fftypes::Complex64> scratch) {
   const size_t n = src.size();
   const std::span<const int64_t> bitrev = avx512CodeletBitrev(static_cast<int64_t>(n));
-  if (bitrev.empty() || twiddle.size() < n || overlapping(twiddle.data(), n, dst.data(), std::min(dst.size(), n)) ||
-      overlapping(twiddle.data(), n, scratch.data(), std::min(scratch.size(), n))) {
-    return false;
-  }
+  if (bitrev.empty() || unusableTwiddle(twiddle, n, dst, scratch, n)) return false;
   return driver(dst, src, twiddle, scratch, bitrev);
 }
 

@@ -95,10 +95,7 @@ bool radix4AVX2(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std:
   const Radix4AVX2Size size = radix4AVX2Limit(n);
   if (!size.ok) return false;
   const size_t un = static_cast<size_t>(n), tw = un + 4;
-  if (twiddle.size() < tw || overlapping(twiddle.data(), tw, dst.data(), std::min(dst.size(), un)) ||
-      overlapping(twiddle.data(), tw, scratch.data(), std::min(scratch.size(), un))) {
-    return false;
-  }
+  if (unusableTwiddle(twiddle, tw, dst, scratch, un)) return false;
   return drive<T>(dst, src, twiddle, scratch, size.limit, Inverse, Fused);
 }
 

@@ -16,6 +16,7 @@
 #include <span>
 
 #include "fft/internal/fftypes/fftypes.h"
+#include "fft/internal/kernels/radix8_ladder.h"
 
 namespace fft::kernels {
 
@@ -32,13 +33,6 @@ bool forwardRadix8AVX512Complex128(std::span<fftypes::Complex128> dst, std::span
 bool inverseRadix8AVX512Complex128(std::span<fftypes::Complex128> dst, std::span<const fftypes::Complex128> src,
                                    std::span<const fftypes::Complex128> twiddle,
                                    std::span<fftypes::Complex128> scratch);
-
-// A driver with the ladder's arguments (dst, src, twiddle, scratch, group
-// indices, group order, limit, inverse, scale).
-template <typename T>
-using Radix8Driver = bool (*)(std::span<fftypes::Complex<T>>, std::span<const fftypes::Complex<T>>,
-                              std::span<const fftypes::Complex<T>>, std::span<fftypes::Complex<T>>,
-                              std::span<const int32_t>, std::span<const int32_t>, int64_t, bool, T);
 
 // The codelets' checks and tables in front of a driver: the codelets pass the
 // library's AVX-512 drivers, tests another build of them.

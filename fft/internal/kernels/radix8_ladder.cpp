@@ -10,6 +10,7 @@
 
 #include "fft/internal/kernels/butterflies.h"
 #include "fft/internal/kernels/group_index_table.h"
+#include "fft/internal/kernels/span_overlap.h"
 #include "fft/internal/math/math.h"
 
 namespace fft::kernels {
@@ -181,6 +182,21 @@ bool ladder(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::spa
   return true;
 }
 
+template <typename T>
+bool driverLadder(Radix8Driver<T> driver, int64_t minSize, bool inverse, std::span<Complex<T>> dst,
+                  std::span<const Complex<T>> src, std::span<const Complex<T>> twiddle, std::span<Complex<T>> scratch) {
+  const int64_t n = static_cast<int64_t>(src.size());
+  if (n < minSize) return false;
+  const Radix8Size size = radix8Limit(n);
+  if (!size.ok) return false;
+  const size_t un = static_cast<size_t>(n);
+  if (unusableTwiddle(twiddle, static_cast<size_t>(twiddleSizeRadix8(n)), dst, scratch, un)) return false;
+  const std::span<const int32_t> groups = radix8GroupIndices(n);
+  if (groups.size() != un / 8) return false;
+  const T scale = inverse ? T(1) / static_cast<T>(n) : T(1);
+  return driver(dst, src, twiddle, scratch, groups, radix8GroupOrder(n), size.limit, inverse, scale);
+}
+
 }  // namespace
 
 Radix8Size radix8Limit(int64_t n) {
@@ -255,6 +271,17 @@ void radix8TailForwardComplex128(std::span<fftypes::Complex128> work, std::span<
 void radix8TailInverseComplex128(std::span<fftypes::Complex128> work, std::span<const fftypes::Complex128> twiddle,
                                  int64_t n, int64_t tail, int64_t offset) {
   tailStage<double, true>(work, twiddle, n, tail, offset);
+}
+
+bool radix8DriverLadder(Radix8Driver<float> driver, int64_t minSize, bool inverse, std::span<fftypes::Complex64> dst,
+                        std::span<const fftypes::Complex64> src, std::span<const fftypes::Complex64> twiddle,
+                        std::span<fftypes::Complex64> scratch) {
+  return driverLadder<float>(driver, minSize, inverse, dst, src, twiddle, scratch);
+}
+bool radix8DriverLadder(Radix8Driver<double> driver, int64_t minSize, bool inverse,
+                        std::span<fftypes::Complex128> dst, std::span<const fftypes::Complex128> src,
+                        std::span<const fftypes::Complex128> twiddle, std::span<fftypes::Complex128> scratch) {
+  return driverLadder<double>(driver, minSize, inverse, dst, src, twiddle, scratch);
 }
 
 bool forwardRadix8Complex64(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,

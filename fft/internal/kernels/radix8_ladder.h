@@ -49,6 +49,25 @@ std::span<const int32_t> radix8GroupIndices(int64_t n);
 // t (n/8 entries), built with it; empty where that table is.
 std::span<const int32_t> radix8GroupOrder(int64_t n);
 
+// A vector ladder driver's arguments (dst, src, twiddle, scratch, group
+// indices, group order, limit, inverse, scale).
+template <typename T>
+using Radix8Driver = bool (*)(std::span<fftypes::Complex<T>>, std::span<const fftypes::Complex<T>>,
+                              std::span<const fftypes::Complex<T>>, std::span<fftypes::Complex<T>>,
+                              std::span<const int32_t>, std::span<const int32_t>, int64_t, bool, T);
+
+// The vector ladder codelets' checks and tables in front of their driver:
+// false (nothing written) for a size below minSize or one the ladder does not
+// take, or a twiddle table shorter than n + 8 or sharing memory with dst or
+// scratch; else the driver with the size's group tables, limit and scale
+// (1/n for the inverse).
+bool radix8DriverLadder(Radix8Driver<float> driver, int64_t minSize, bool inverse, std::span<fftypes::Complex64> dst,
+                        std::span<const fftypes::Complex64> src, std::span<const fftypes::Complex64> twiddle,
+                        std::span<fftypes::Complex64> scratch);
+bool radix8DriverLadder(Radix8Driver<double> driver, int64_t minSize, bool inverse,
+                        std::span<fftypes::Complex128> dst, std::span<const fftypes::Complex128> src,
+                        std::span<const fftypes::Complex128> twiddle, std::span<fftypes::Complex128> scratch);
+
 // The codelets.
 bool forwardRadix8Complex64(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,
                             std::span<const fftypes::Complex64> twiddle, std::span<fftypes::Complex64> scratch);
