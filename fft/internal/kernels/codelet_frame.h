@@ -8,16 +8,14 @@
 //   workSameSpan(dst, src, scratch)        the same, but only for equal lengths
 //   copyBack(dst, work, n)                 block move of n elements unless work is dst
 //   inverseScale<T>(n)                     1/n in T (exact for powers of two)
-//   scalePass(p, n, s)                     re and im of n elements each times s
-//   scaleParts(v, s)                       (v.re s, v.im s): two real products
+//   scalePass(p, n, s)                     re and im of n elements each times s (bfly::scale)
 //   scaleComplex(v, s)                     v (s + 0i): the products with zero are formed
 //   factor<Inverse>(twiddle, k)            twiddle[k], conjugated for the inverse
 //   add, sub, mulNegI, mulPosI             part by part; -i and +i exchange parts
-//   radix2(a, t)                           {a + t, a - t}
-//   radix4<T, Inverse>(a0, a1, a2, a3)     s = a0+a2, d = a0-a2, u = a1+a3, v = a1-a3;
-//                                          y0 = s+u, y2 = s-u, y1/y3 = d -/+ i v
-//                                          (the inverse exchanges y1 and y3)
-//   radix4Into<T, Inverse>(a0..a3, y0..y3) the same, stored straight into four slots
+//   radix4Into<T, Inverse>(a0..a3, y0..y3) butterfly4<T, Inverse> (s = a0+a2, d = a0-a2,
+//                                          u = a1+a3, v = a1-a3; y0 = s+u, y2 = s-u,
+//                                          y1/y3 = d -/+ i v, the inverse exchanging
+//                                          y1 and y3), stored straight into four slots
 //   radix2Stage<T, Inverse, j0>(in, out, twiddle, n, m, stride)
 //   radix4Stage<T, Inverse, j0, ScaleInputs>(in, out, twiddle, n, m, stride, scale)
 //                                          decimation-in-time stages of span m over
@@ -28,7 +26,6 @@
 //                                          in may be out (each butterfly reads its
 //                                          inputs before it writes the same slots)
 //   gather(src, table, out, n)             out[i] = src[table[i]]
-//   fusedRadix2(src, table, out, n)        gather fused with the first radix-2 stage
 //   fusedRadix4<T, Inverse>(src, table, out, n)
 //                                          gather fused with the first radix-4 stage
 //   radix4Order<N>()                       compile-time gather order of the radix-4
@@ -95,13 +92,8 @@ using bfly::mulPosI;
 using bfly::sub;
 
 template <typename T>
-[[gnu::always_inline]] constexpr Complex<T> scaleParts(Complex<T> v, T s) {
-  return {v.re * s, v.im * s};
-}
-
-template <typename T>
 [[gnu::always_inline]] inline void scalePass(Complex<T>* p, size_t n, T s) {
-  for (size_t i = 0; i < n; ++i) p[i] = scaleParts(p[i], s);
+  for (size_t i = 0; i < n; ++i) p[i] = bfly::scale(s, p[i]);
 }
 
 // re s - im 0 and re 0 + im s: an infinite part turns the other into NaN.
@@ -116,31 +108,8 @@ template <bool Inverse, typename T>
   return Inverse ? Complex<T>{w.re, -w.im} : w;
 }
 
-template <typename T>
-struct Pair {
-  Complex<T> sum, diff;
-};
-
-template <typename T>
-[[gnu::always_inline]] constexpr Pair<T> radix2(Complex<T> a, Complex<T> t) {
-  return {add(a, t), sub(a, t)};
-}
-
-template <typename T, bool Inverse>
-[[gnu::always_inline]] constexpr Values4<T> radix4(Complex<T> a0, Complex<T> a1, Complex<T> a2, Complex<T> a3) {
-  const Complex<T> s = add(a0, a2), d = sub(a0, a2);
-  const Complex<T> u = add(a1, a3), v = sub(a1, a3);
-  const Complex<T> minus{d.re + v.im, d.im - v.re};  // d - i v
-  const Complex<T> plus{d.re - v.im, d.im + v.re};   // d + i v
-  if constexpr (Inverse) {
-    return {add(s, u), plus, sub(s, u), minus};
-  } else {
-    return {add(s, u), minus, sub(s, u), plus};
-  }
-}
-
-// The same butterfly stored straight into four slots (inputs taken by value,
-// so the slots may be the inputs' own).
+// butterfly4<T, Inverse> stored straight into four slots (inputs taken by
+// value, so the slots may be the inputs' own).
 template <typename T, bool Inverse>
 [[gnu::always_inline]] inline void radix4Into(Complex<T> a0, Complex<T> a1, Complex<T> a2, Complex<T> a3,
                                               Complex<T>& y0, Complex<T>& y1, Complex<T>& y2, Complex<T>& y3) {
@@ -191,10 +160,10 @@ template <typename T, bool Inverse, J0 j0 = J0::Multiply, bool ScaleInputs = fal
         a3 = math::Mul(factor<Inverse>(twiddle, 3 * k), a3);
       }
       if constexpr (ScaleInputs) {
-        a0 = scaleParts(a0, scale);
-        a1 = scaleParts(a1, scale);
-        a2 = scaleParts(a2, scale);
-        a3 = scaleParts(a3, scale);
+        a0 = bfly::scale(scale, a0);
+        a1 = bfly::scale(scale, a1);
+        a2 = bfly::scale(scale, a2);
+        a3 = bfly::scale(scale, a3);
       }
       radix4Into<T, Inverse>(a0, a1, a2, a3, out[b + j], out[b + j + q], out[b + j + 2 * q], out[b + j + 3 * q]);
     }
@@ -204,15 +173,6 @@ template <typename T, bool Inverse, J0 j0 = J0::Multiply, bool ScaleInputs = fal
 template <typename T, typename Index>
 [[gnu::always_inline]] inline void gather(const Complex<T>* src, const Index* table, Complex<T>* out, size_t n) {
   for (size_t i = 0; i < n; ++i) out[i] = src[table[i]];
-}
-
-template <typename T, typename Index>
-[[gnu::always_inline]] inline void fusedRadix2(const Complex<T>* src, const Index* table, Complex<T>* out, size_t n) {
-  for (size_t b = 0; b < n; b += 2) {
-    const Complex<T> a = src[table[b]], c = src[table[b + 1]];
-    out[b] = add(a, c);
-    out[b + 1] = sub(a, c);
-  }
 }
 
 template <typename T, bool Inverse, typename Index>

@@ -23,9 +23,9 @@ template <typename T>
 void radix4MatchesGenericButterflies() {
   const auto x = ffttest::RandomSignal<T>(400, 7);
   for (size_t i = 0; i + 4 <= x.size(); i += 4) {
-    const auto f = frame::radix4<T, false>(x[i], x[i + 1], x[i + 2], x[i + 3]);
+    const auto f = butterfly4<T, false>(x[i], x[i + 1], x[i + 2], x[i + 3]);
     const auto g = butterfly4Forward(x[i], x[i + 1], x[i + 2], x[i + 3]);
-    const auto fi = frame::radix4<T, true>(x[i], x[i + 1], x[i + 2], x[i + 3]);
+    const auto fi = butterfly4<T, true>(x[i], x[i + 1], x[i + 2], x[i + 3]);
     const auto gi = butterfly4Inverse(x[i], x[i + 1], x[i + 2], x[i + 3]);
     Complex<T> y[4], yi[4];
     frame::radix4Into<T, false>(x[i], x[i + 1], x[i + 2], x[i + 3], y[0], y[1], y[2], y[3]);
@@ -71,7 +71,7 @@ TEST(CodeletFrame, ScalingForms) {
   const auto c = frame::scaleComplex(v, 0.25f);
   EXPECT_EQ(c.re, inf);
   EXPECT_TRUE(std::isnan(c.im));  // inf * 0 is really formed
-  const auto p = frame::scaleParts(v, 0.25f);
+  const auto p = bfly::scale(0.25f, v);
   EXPECT_EQ(p.re, inf);
   EXPECT_EQ(p.im, 0.0f);
   EXPECT_EQ(frame::inverseScale<double>(65536), 0.0000152587890625);

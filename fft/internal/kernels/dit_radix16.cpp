@@ -21,7 +21,7 @@ bool radix16Size16(frame::Out<T> dst, frame::In<T> src, frame::In<T> twiddle, fr
   Values16<T> v;
   for (size_t j = 0; j < 16; ++j) v[j] = src[static_cast<size_t>(br[j])];
   const Values16<T> r = fft16<T, Inverse>(v);
-  for (size_t k = 0; k < 16; ++k) dst[k] = Inverse ? frame::scaleParts(r[k], T(0.0625)) : r[k];
+  for (size_t k = 0; k < 16; ++k) dst[k] = Inverse ? bfly::scale(T(0.0625), r[k]) : r[k];
   return true;
 }
 

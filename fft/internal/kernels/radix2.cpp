@@ -178,8 +178,8 @@ bool radix2(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::spa
       unrolledStage<N, 8, true, T>(d, wk, into(s));
       unrolledStage<N, 16, true, T>(s, wk, [d](size_t lo, size_t hi, C a, C t) {
         if constexpr (Inverse) {
-          a = frame::scaleParts(a, scale);
-          t = frame::scaleParts(t, scale);
+          a = bfly::scale(scale, a);
+          t = bfly::scale(scale, t);
         }
         storePair(d, lo, hi, a, t);
       });

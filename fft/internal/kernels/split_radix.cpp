@@ -95,7 +95,7 @@ bool splitRadix(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std:
   recurse<T, Inverse>(work.data(), n, src.data(), 1, step, twiddle.data());
   if constexpr (Inverse) {
     const T scale = T(1) / static_cast<T>(n);  // 1 over n converted to T
-    for (size_t i = 0; i < n; ++i) dst[i] = frame::scaleParts(work[i], scale);
+    for (size_t i = 0; i < n; ++i) dst[i] = bfly::scale(scale, work[i]);
   } else {
     frame::copyBack(dst.data(), work.data(), n);
   }
