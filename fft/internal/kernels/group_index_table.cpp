@@ -1,6 +1,7 @@
 #include "fft/internal/kernels/group_index_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 
 namespace fft::kernels {
@@ -20,6 +21,14 @@ void buildGroupIndexTable(const math::PermutationTable& p, int64_t n, int64_t ra
   slot.idx = std::span<const int32_t>(idx.get(), groups);
   if (std::find(order, order + groups, -1) == order + groups) slot.order = std::span<const int32_t>(order, groups);
   slot.storage = std::move(idx);
+}
+
+size_t GroupIndexSlots::slotOf(int64_t n) { return static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(n))); }
+
+const groupIndexTable& GroupIndexSlots::built(int64_t n) {
+  groupIndexTable& slot = slots_[slotOf(n)];
+  std::call_once(slot.once, [&] { build_(n, slot); });
+  return slot;
 }
 
 }  // namespace fft::kernels

@@ -1,15 +1,13 @@
 #include "fft/internal/kernels/radix4_avx2.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
-#include <memory>
-#include <mutex>
 #include <numbers>
 #include <type_traits>
 
 #include "fft/internal/asm/amd64/radix_drivers.h"
+#include "fft/internal/kernels/codelet_support.h"
 #include "fft/internal/kernels/group_index_table.h"
 #include "fft/internal/kernels/span_overlap.h"
 #include "fft/internal/math/math.h"
@@ -20,19 +18,16 @@ using fftypes::Complex;
 
 namespace {
 
-// std::has_single_bit costs a call to libgcc's popcount in baseline code.
-constexpr bool powerOfTwo(uint64_t v) { return v != 0 && (v & (v - 1)) == 0; }
-
 using radix4GroupIndexTable = groupIndexTable;
-
-// One slot per log2 n; only slots 4 to 16 are ever filled.
-std::array<radix4GroupIndexTable, 17> radix4GroupIndexTables;
 
 void buildGroupIndices(int64_t n, radix4GroupIndexTable& slot) {
   if (!radix4AVX2Limit(n).ok) return;
   const bool evenLog = std::countr_zero(static_cast<uint64_t>(n)) % 2 == 0;
   buildGroupIndexTable(math::ComputePermutationIndices(n, evenLog ? 4 : -24), n, 4, slot);
 }
+
+// Only slots 4 to 16 are ever filled.
+constinit GroupIndexSlots radix4GroupIndexTables(buildGroupIndices);
 
 template <typename T>
 void prepareTwiddle(int64_t n, bool inverse, std::span<Complex<T>> dst) {
@@ -57,13 +52,6 @@ void prepareTwiddle(int64_t n, bool inverse, std::span<Complex<T>> dst) {
   }
 }
 
-// The built tables of a size the codelets take.
-const radix4GroupIndexTable& builtTables(int64_t n) {
-  radix4GroupIndexTable& t = radix4GroupIndexTables[static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(n)))];
-  std::call_once(t.once, [&] { buildGroupIndices(n, t); });
-  return t;
-}
-
 // Complex128 loads the two groups of a vector almost as cheaply by index;
 // below 64 KiB of data the order's scattered stores measured slower, so the
 // first stage runs by index there.
@@ -75,7 +63,7 @@ template <typename T>
 bool drive(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::span<const Complex<T>> twiddle,
            std::span<Complex<T>> scratch, int64_t limit, bool inverse, bool fused) {
   const int64_t n = static_cast<int64_t>(src.size());
-  const radix4GroupIndexTable& tables = builtTables(n);
+  const radix4GroupIndexTable& tables = radix4GroupIndexTables.built(n);
   const std::span<const int32_t> groups = tables.idx;
   if (groups.size() != static_cast<size_t>(n) / 4) return false;
   const std::span<const int32_t> order =
@@ -124,20 +112,28 @@ void prepareTwiddleRadix4AVX2Complex128(int64_t n, bool inverse, std::span<fftyp
   prepareTwiddle<double>(n, inverse, dst);
 }
 
+namespace {
+
+// The built record of n, or nullptr for a size the codelets do not take
+// (its slot untouched: it may belong to a size they take, as 48 and 16 share
+// slot 4); a slot past the table's is a fatal index error.
+const radix4GroupIndexTable* groupTablesOf(int64_t n) {
+  if (GroupIndexSlots::slotOf(n) >= GroupIndexSlots::slotCount) {
+    fftypes::Fatal("spectrel: index out of range: radix-4 group indices");
+  }
+  return radix4AVX2Limit(n).ok ? &radix4GroupIndexTables.built(n) : nullptr;
+}
+
+}  // namespace
+
 std::span<const int32_t> radix4GroupIndices(int64_t n) {
-  const size_t slot = static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(n)));
-  if (slot >= radix4GroupIndexTables.size()) fftypes::Fatal("spectrel: index out of range: radix-4 group indices");
-  // A size the codelets do not take leaves the slot alone: it may belong to
-  // a size they take (48 and 16 share slot 4).
-  if (!radix4AVX2Limit(n).ok) return {};
-  return builtTables(n).idx;
+  const radix4GroupIndexTable* t = groupTablesOf(n);
+  return t != nullptr ? t->idx : std::span<const int32_t>{};
 }
 
 std::span<const int32_t> radix4GroupOrder(int64_t n) {
-  const size_t slot = static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(n)));
-  if (slot >= radix4GroupIndexTables.size()) fftypes::Fatal("spectrel: index out of range: radix-4 group indices");
-  if (!radix4AVX2Limit(n).ok) return {};
-  return builtTables(n).order;
+  const radix4GroupIndexTable* t = groupTablesOf(n);
+  return t != nullptr ? t->order : std::span<const int32_t>{};
 }
 
 bool radix4AVX2FusedUnchecked(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,

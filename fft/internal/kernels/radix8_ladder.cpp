@@ -1,14 +1,12 @@
 #include "fft/internal/kernels/radix8_ladder.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
-#include <memory>
-#include <mutex>
 #include <numbers>
 
 #include "fft/internal/kernels/butterflies.h"
+#include "fft/internal/kernels/codelet_support.h"
 #include "fft/internal/kernels/group_index_table.h"
 #include "fft/internal/kernels/span_overlap.h"
 #include "fft/internal/math/math.h"
@@ -19,16 +17,10 @@ using fftypes::Complex;
 
 namespace {
 
-// std::has_single_bit costs a call to libgcc's popcount in baseline code.
-constexpr bool powerOfTwo(uint64_t v) { return v != 0 && (v & (v - 1)) == 0; }
-
 constexpr int64_t minSize = 8;
 constexpr int64_t radix8MaxSize = 65536;
 
 using radix8GroupIndexTable = groupIndexTable;
-
-// One slot per log2 n; slots 0 to 2 are never filled.
-std::array<radix8GroupIndexTable, 17> radix8GroupIndexTables;
 
 void buildGroupIndices(int64_t n, radix8GroupIndexTable& slot) {
   const Radix8Size size = radix8Limit(n);
@@ -44,12 +36,8 @@ void buildGroupIndices(int64_t n, radix8GroupIndexTable& slot) {
   buildGroupIndexTable(p, n, 8, slot);
 }
 
-// The built tables of a size the ladder takes.
-const radix8GroupIndexTable& builtTables(int64_t n) {
-  radix8GroupIndexTable& slot = radix8GroupIndexTables[static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(n)))];
-  std::call_once(slot.once, [&] { buildGroupIndices(n, slot); });
-  return slot;
-}
+// Slots 0 to 2 are never filled.
+constinit GroupIndexSlots radix8GroupIndexTables(buildGroupIndices);
 
 template <typename T>
 void prepareTwiddle(int64_t n, bool inverse, std::span<Complex<T>> dst) {
@@ -191,10 +179,10 @@ bool driverLadder(Radix8Driver<T> driver, int64_t minSize, bool inverse, std::sp
   if (!size.ok) return false;
   const size_t un = static_cast<size_t>(n);
   if (unusableTwiddle(twiddle, static_cast<size_t>(twiddleSizeRadix8(n)), dst, scratch, un)) return false;
-  const std::span<const int32_t> groups = radix8GroupIndices(n);
-  if (groups.size() != un / 8) return false;
+  const radix8GroupIndexTable& tables = radix8GroupIndexTables.built(n);
+  if (tables.idx.size() != un / 8) return false;
   const T scale = inverse ? T(1) / static_cast<T>(n) : T(1);
-  return driver(dst, src, twiddle, scratch, groups, radix8GroupOrder(n), size.limit, inverse, scale);
+  return driver(dst, src, twiddle, scratch, tables.idx, tables.order, size.limit, inverse, scale);
 }
 
 }  // namespace
@@ -219,12 +207,12 @@ void prepareTwiddleRadix8Complex128(int64_t n, bool inverse, std::span<fftypes::
 
 std::span<const int32_t> radix8GroupIndices(int64_t n) {
   if (!radix8SizeOK(n)) return {};
-  return builtTables(n).idx;
+  return radix8GroupIndexTables.built(n).idx;
 }
 
 std::span<const int32_t> radix8GroupOrder(int64_t n) {
   if (!radix8SizeOK(n)) return {};
-  return builtTables(n).order;
+  return radix8GroupIndexTables.built(n).order;
 }
 
 Radix8Prologue<float> radix8PrologueComplex64(std::span<fftypes::Complex64> dst, std::span<const fftypes::Complex64> src,
