@@ -8,6 +8,7 @@
 #include "fft/internal/asm/amd64/size384_steps.h"
 #include "fft/internal/cpu/cpu.h"
 #include "fft/internal/kernels/butterflies.h"
+#include "fft/internal/kernels/codelet_frame.h"
 #include "fft/internal/kernels/radix4_avx2.h"
 #include "fft/internal/kernels/tables.h"
 #include "fft/internal/math/math.h"
@@ -210,7 +211,7 @@ bool inverse384(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std:
 template <typename T, bool Inverse>
 bool dit384(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std::span<const Complex<T>> twiddle,
             std::span<Complex<T>> scratch) {
-  if (dst.size() < full || src.size() < full || twiddle.size() < full || scratch.size() < full) return false;
+  if (!frame::holds<T>(full, dst, src, twiddle, scratch)) return false;
   // The row is filed at the generic level too: the vector steps run only
   // where the processor has them.
   if (registry::CPUSupports(cpu::DetectFeatures(), fftypes::SIMDAVX2)) {

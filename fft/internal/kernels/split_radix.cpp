@@ -41,12 +41,7 @@ void recurse(Complex<T>* dst, size_t m, const Complex<T>* x, size_t stride, size
       dst[0] = add(a, b);
       dst[1] = sub(a, b);
     } else if (m == 4) {
-      const Complex<T> x0 = x[0], x1 = x[stride], x2 = x[2 * stride], x3 = x[3 * stride];
-      const Complex<T> e0 = add(x0, x2), e1 = sub(x0, x2), s = add(x1, x3), d = sub(x1, x3);
-      dst[0] = add(e0, s);
-      dst[2] = sub(e0, s);
-      dst[1] = rotMinus<T, Inverse>(e1, d);
-      dst[3] = rotPlus<T, Inverse>(e1, d);
+      frame::radix4Into<T, Inverse>(x[0], x[stride], x[2 * stride], x[3 * stride], dst[0], dst[1], dst[2], dst[3]);
     }
     return;
   }
