@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "fft/internal/ffttest/ffttest.h"
@@ -56,11 +55,6 @@ V<T> apply(int radix, bool inverse, V<T> a) {
 const int radices[] = {3, 4, 5, 7, 8, 11};
 
 template <typename T>
-bool bitEqual(const V<T>& a, const V<T>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Complex<T>)) == 0;
-}
-
-template <typename T>
 void checkDefinitionAndEdges() {
   initButterflyTables();
   for (int r : radices) {
@@ -111,7 +105,7 @@ void checkDefinitionAndEdges() {
       if (r == 8) {
         EXPECT_EQ(i, swapped);
       } else {
-        EXPECT_TRUE(bitEqual(i, swapped));
+        EXPECT_TRUE(ffttest::BitEqual<T>(i, swapped));
       }
     }
   }
@@ -222,7 +216,7 @@ void checkStatedOrder() {
           v.im = std::ldexp(v.im, static_cast<int>(seed % 17) - 8);
         }
         const V<T> want = (r == 3 || r == 8) ? smallReference<T>(r, inverse, x) : patternReference<T>(r, inverse, x);
-        ASSERT_TRUE(bitEqual(apply<T>(r, inverse, x), want)) << r << (inverse ? " inverse" : " forward") << " seed " << seed;
+        ASSERT_TRUE(ffttest::BitEqual<T>(apply<T>(r, inverse, x), want)) << r << (inverse ? " inverse" : " forward") << " seed " << seed;
       }
     }
   }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <type_traits>
 #include <vector>
@@ -57,11 +56,6 @@ struct Pieces<double> {
 };
 
 template <typename T>
-bool bitEqual(const Vec<T>& a, const Vec<T>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Complex<T>)) == 0;
-}
-
-template <typename T>
 Vec<T> run(bool inverse, const Vec<T>& src) {
   const Vec<T> tw = math::ComputeTwiddleFactors<T>(384);
   Vec<T> dst(384), scratch(384);
@@ -87,7 +81,7 @@ void passesInOrder() {
   for (size_t k1 = 0; k1 < 128; ++k1) {
     for (size_t k2 = 0; k2 < 3; ++k2) want[3 * k1 + k2] = rows[128 * k2 + k1];
   }
-  EXPECT_TRUE(bitEqual(run<T>(false, src), want)) << "forward";
+  EXPECT_TRUE(ffttest::BitEqual<T>(run<T>(false, src), want)) << "forward";
 
   for (size_t k1 = 0; k1 < 128; ++k1) {
     for (size_t k2 = 0; k2 < 3; ++k2) rows[128 * k2 + k1] = src[3 * k1 + k2];
@@ -99,7 +93,7 @@ void passesInOrder() {
   P::conjTwiddle(work, tw);
   P::radix3Inverse(work);
   for (size_t i = 0; i < 384; ++i) want[i] = {work[i].re * P::third, work[i].im * P::third};
-  EXPECT_TRUE(bitEqual(run<T>(true, src), want)) << "inverse";
+  EXPECT_TRUE(ffttest::BitEqual<T>(run<T>(true, src), want)) << "inverse";
 }
 
 TEST(DIT384, PassesRunInOrderAndTheInverseScalesTwice) {
@@ -128,7 +122,7 @@ void portable() {
     for (size_t i = 0; i < 384; ++i) want[i] = {src[i].re, src[i].im};
     EXPECT_LT(ffttest::RelativeRMSError<T>(back, want), ffttest::Tolerance<T>());
     if (!vectorForward.empty()) {
-      EXPECT_FALSE(bitEqual(fwd, vectorForward)) << "the vector path ran";
+      EXPECT_FALSE(ffttest::BitEqual<T>(fwd, vectorForward)) << "the vector path ran";
     }
   }
 }
@@ -151,7 +145,7 @@ void loadTimeTables() {
     } else {
       prepareTwiddleRadix4AVX2Complex128(128, inverse, prepared);
     }
-    EXPECT_TRUE(bitEqual(t, prepared));
+    EXPECT_TRUE(ffttest::BitEqual<T>(t, prepared));
     const auto w = [&](int64_t e) {
       const double a = (static_cast<double>(e) * ((inverse ? 2.0 : -2.0) * std::numbers::pi)) / 128.0;
       return Complex<T>{static_cast<T>(std::cos(a)), static_cast<T>(std::sin(a))};
@@ -189,7 +183,7 @@ void impulsesAndAliasing() {
   const Vec<T> tw = math::ComputeTwiddleFactors<T>(384);
   Vec<T> shared = src, dst(384);
   ASSERT_TRUE(Pieces<T>::forward(dst, shared, tw, shared));
-  EXPECT_TRUE(bitEqual(dst, run<T>(false, src)));
+  EXPECT_TRUE(ffttest::BitEqual<T>(dst, run<T>(false, src)));
 }
 
 TEST(DIT384, ImpulsesAndSourceAsScratch) {

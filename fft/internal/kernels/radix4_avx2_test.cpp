@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <string>
 #include <type_traits>
@@ -39,11 +38,6 @@ struct Radix4 {
     return t;
   }
 };
-
-template <typename T>
-bool bitEqual(const Vec<T>& a, const Vec<T>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Complex<T>)) == 0;
-}
 
 TEST(Radix4AVX2, SizesAndTwiddleSizes) {
   struct Row {
@@ -88,7 +82,7 @@ void preparedLayout() {
       }
       EXPECT_EQ(static_cast<int64_t>(want.size()), n - 4);
       want.resize(static_cast<size_t>(n + 4), Complex<T>{0, 0});
-      EXPECT_TRUE(bitEqual(got, want));
+      EXPECT_TRUE(ffttest::BitEqual<T>(got, want));
     }
   }
 }
@@ -104,15 +98,15 @@ void preparedBounds() {
   const Complex<T> mark{7, 7};
   Vec<T> shortTable(35, mark);
   Radix4<T>::prepare(32, false, shortTable);
-  EXPECT_TRUE(bitEqual(shortTable, Vec<T>(35, mark)));
+  EXPECT_TRUE(ffttest::BitEqual<T>(shortTable, Vec<T>(35, mark)));
   Vec<T> longTable(40, mark);
   Radix4<T>::prepare(32, false, longTable);
   Vec<T> want = Radix4<T>::table(32, false);
   want.resize(40, mark);
-  EXPECT_TRUE(bitEqual(longTable, want));
+  EXPECT_TRUE(ffttest::BitEqual<T>(longTable, want));
   Vec<T> invalid(60, mark);
   Radix4<T>::prepare(48, false, invalid);
-  EXPECT_TRUE(bitEqual(invalid, Vec<T>(60, mark)));
+  EXPECT_TRUE(ffttest::BitEqual<T>(invalid, Vec<T>(60, mark)));
 }
 
 TEST(Radix4AVX2, PrepareWritesOnlyItsTable) {
@@ -167,10 +161,10 @@ void fusedAndRoundTrip() {
     Vec<T> a(un), b(un), back(un), scratch(un);
     ASSERT_TRUE(Radix4<T>::forward(a, src, fw, scratch));
     ASSERT_TRUE(Radix4<T>::forwardFused(b, src, fw, scratch));
-    EXPECT_TRUE(bitEqual(a, b)) << "forward";
+    EXPECT_TRUE(ffttest::BitEqual<T>(a, b)) << "forward";
     ASSERT_TRUE(Radix4<T>::inverse(back, a, iw, scratch));
     ASSERT_TRUE(Radix4<T>::inverseFused(b, a, iw, scratch));
-    EXPECT_TRUE(bitEqual(back, b)) << "inverse";
+    EXPECT_TRUE(ffttest::BitEqual<T>(back, b)) << "inverse";
     std::vector<ffttest::Exact> want(un);
     for (size_t i = 0; i < un; ++i) want[i] = {src[i].re, src[i].im};
     EXPECT_LT(ffttest::RelativeRMSError<T>(back, want), ffttest::Tolerance<T>());
@@ -195,7 +189,7 @@ void refusals() {
     Vec<T> dst(un, mark), scratch(un, mark);
     EXPECT_FALSE(Radix4<T>::forward(dst, src, tw, scratch));
     EXPECT_FALSE(Radix4<T>::inverseFused(dst, src, tw, scratch));
-    EXPECT_TRUE(bitEqual(dst, Vec<T>(un, mark)));
+    EXPECT_TRUE(ffttest::BitEqual<T>(dst, Vec<T>(un, mark)));
   }
   for (int64_t n : {16, 32, 4096}) {
     SCOPED_TRACE(n);
@@ -204,7 +198,7 @@ void refusals() {
     Vec<T> tw = Radix4<T>::table(n, false);
     Vec<T> dst(un, mark), scratch(un, mark);
     EXPECT_FALSE(Radix4<T>::forward(dst, src, std::span<const Complex<T>>(tw).first(un + 3), scratch));
-    EXPECT_TRUE(bitEqual(dst, Vec<T>(un, mark)));
+    EXPECT_TRUE(ffttest::BitEqual<T>(dst, Vec<T>(un, mark)));
     EXPECT_TRUE(Radix4<T>::forward(dst, src, tw, scratch));
     // The table lying in dst or in scratch would be overwritten mid-transform.
     Vec<T> joined(2 * un + 4);
@@ -213,7 +207,7 @@ void refusals() {
     const std::span<Complex<T>> all(joined);
     EXPECT_FALSE(Radix4<T>::forward(all.subspan(1, un), src, all.subspan(un, un + 4), scratch));
     EXPECT_FALSE(Radix4<T>::forward(dst, src, all.subspan(un, un + 4), all.subspan(un - 1, un)));
-    EXPECT_TRUE(bitEqual(joined, joined0));
+    EXPECT_TRUE(ffttest::BitEqual<T>(joined, joined0));
     EXPECT_TRUE(Radix4<T>::forward(all.first(un), src, all.subspan(un, un + 4), scratch));
   }
 }

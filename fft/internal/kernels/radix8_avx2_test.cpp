@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -35,11 +34,6 @@ struct Ladder {
     return t;
   }
 };
-
-template <typename T>
-bool bitEqual(const Vec<T>& a, const Vec<T>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Complex<T>)) == 0;
-}
 
 template <typename T>
 std::vector<ffttest::Exact> exact(const Vec<T>& v) {
@@ -89,7 +83,7 @@ void refusals() {
     Vec<T> dst(un, mark), scratch(un, mark);
     EXPECT_FALSE(Ladder<T>::forward(dst, src, tw, scratch));
     EXPECT_FALSE(Ladder<T>::inverse(dst, src, tw, scratch));
-    EXPECT_TRUE(bitEqual(dst, Vec<T>(un, mark)));
+    EXPECT_TRUE(ffttest::BitEqual<T>(dst, Vec<T>(un, mark)));
   }
   for (int64_t n : {32, 64, 128, 256, 2048}) {
     SCOPED_TRACE(n);
@@ -98,7 +92,7 @@ void refusals() {
     const Vec<T> tw = Ladder<T>::table(n, false);
     Vec<T> dst(un, mark), scratch(un, mark);
     EXPECT_FALSE(Ladder<T>::forward(dst, src, std::span<const Complex<T>>(tw).first(un + 7), scratch));
-    EXPECT_TRUE(bitEqual(dst, Vec<T>(un, mark)));
+    EXPECT_TRUE(ffttest::BitEqual<T>(dst, Vec<T>(un, mark)));
     EXPECT_TRUE(Ladder<T>::forward(dst, src, tw, scratch));
     Vec<T> joined(2 * un + 8);
     std::copy(tw.begin(), tw.end(), joined.begin() + static_cast<std::ptrdiff_t>(un));
@@ -106,7 +100,7 @@ void refusals() {
     const std::span<Complex<T>> all(joined);
     EXPECT_FALSE(Ladder<T>::forward(all.subspan(1, un), src, all.subspan(un, un + 8), scratch));
     EXPECT_FALSE(Ladder<T>::inverse(dst, src, all.subspan(un, un + 8), all.subspan(un - 1, un)));
-    EXPECT_TRUE(bitEqual(joined, joined0));
+    EXPECT_TRUE(ffttest::BitEqual<T>(joined, joined0));
   }
 }
 
