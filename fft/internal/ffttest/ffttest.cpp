@@ -185,6 +185,21 @@ bool BitEqual(std::span<const Complex<T>> a, std::span<const Complex<T>> b) {
 }
 
 template <typename T>
+void ExpectDeclines(const CodeletCall<T>& f, std::span<const Complex<T>> src, std::span<const Complex<T>> twiddle,
+                    size_t dstSize, size_t scratchSize) {
+  std::vector<Complex<T>> dst(dstSize), scratch(scratchSize);
+  fillPattern<T>(dst, 0x5A);
+  fillPattern<T>(scratch, 0x3C);
+  const auto lengths = [&] {
+    return "src " + std::to_string(src.size()) + ", dst " + std::to_string(dstSize) + ", twiddle " +
+           std::to_string(twiddle.size()) + ", scratch " + std::to_string(scratchSize);
+  };
+  EXPECT_FALSE(f(dst, src, twiddle, scratch)) << lengths() << ": accepted";
+  EXPECT_TRUE(allPattern<T>(dst, 0x5A)) << lengths() << ": dst written";
+  EXPECT_TRUE(allPattern<T>(scratch, 0x3C)) << lengths() << ": scratch written";
+}
+
+template <typename T>
 void CheckContract(const CodeletCase<T>& c) {
   using E = Complex<T>;
   if (!CanRun(c.level)) GTEST_SKIP() << c << ": this processor lacks " << fftypes::String(c.level);
@@ -255,17 +270,12 @@ void CheckContract(const CodeletCase<T>& c) {
       for (int shortSpan = 0; shortSpan < 5; ++shortSpan) {
         if (shortSpan == 4 && c.rule != SpanRule::ExactSource) continue;
         const size_t plainTwiddle = tw.size();
-        std::vector<E> dst(shortSpan == 0 ? n - 1 : n), scratch(shortSpan == 3 ? n - 1 : n);
         std::vector<E> s(src);
         if (shortSpan == 1) s.resize(n - 1);
         if (shortSpan == 4) s.resize(n + 1, E{1, 1});
         std::vector<E> twShort(tw);
         if (shortSpan == 2) twShort.resize(plainTwiddle - 1);
-        fillPattern<T>(dst, 0x5A);
-        fillPattern<T>(scratch, 0x3C);
-        EXPECT_FALSE(f(dst, s, twShort, scratch)) << "span " << shortSpan << " short";
-        EXPECT_TRUE(allPattern<T>(dst, 0x5A)) << "span " << shortSpan << ": dst written";
-        EXPECT_TRUE(allPattern<T>(scratch, 0x3C)) << "span " << shortSpan << ": scratch written";
+        ExpectDeclines<T>(f, s, twShort, shortSpan == 0 ? n - 1 : n, shortSpan == 3 ? n - 1 : n);
       }
     }
   }
@@ -279,7 +289,9 @@ void CheckContract(const CodeletCase<T>& c) {
   template std::vector<Complex<T>> TwiddleFor<T>(const CodeletCase<T>&, bool);                    \
   template std::vector<Complex<T>> Run<T>(const CodeletCase<T>&, bool, std::span<const Complex<T>>); \
   template bool BitEqual<T>(std::span<const Complex<T>>, std::span<const Complex<T>>);            \
-  template void CheckContract<T>(const CodeletCase<T>&);
+  template void CheckContract<T>(const CodeletCase<T>&);                                          \
+  template void ExpectDeclines<T>(const CodeletCall<T>&, std::span<const Complex<T>>, std::span<const Complex<T>>, \
+                                  size_t, size_t);
 
 FFTTEST_INSTANTIATE(float)
 FFTTEST_INSTANTIATE(double)

@@ -115,6 +115,18 @@ std::vector<Complex<T>> Run(const CodeletCase<T>& c, bool inverse, std::span<con
 template <typename T>
 void CheckContract(const CodeletCase<T>& c);
 
+// A codelet call, with whatever it binds (a direction, a driver).
+template <typename T>
+using CodeletCall = std::function<bool(std::span<Complex<T>> dst, std::span<const Complex<T>> src,
+                                       std::span<const Complex<T>> twiddle, std::span<Complex<T>> scratch)>;
+
+// Calls f on src and twiddle with a dst and a scratch of the given lengths,
+// each filled with its own byte pattern, and expects false with every byte of
+// dst and scratch as it was; failures name the four lengths.
+template <typename T>
+void ExpectDeclines(const CodeletCall<T>& f, std::span<const Complex<T>> src, std::span<const Complex<T>> twiddle,
+                    size_t dstSize, size_t scratchSize);
+
 // Calls body on a new thread whose stack is `stackBytes` and waits for it to
 // end; a thread that cannot be started fails the test fatally.
 void RunOnStack(size_t stackBytes, std::function<void()> body);

@@ -113,5 +113,25 @@ TEST(Contract, ScratchIsCheckedAsTheCaseSays) {
   EXPECT_NONFATAL_FAILURE(CheckContract(keeps), "left scratch elements unwritten");
 }
 
+TEST(Contract, DeclinesAreCheckedByteForByte) {
+  using E = Complex<float>;
+  const std::vector<E> src(8), tw(8);
+  const auto declines = [](std::span<E>, std::span<const E>, std::span<const E>, std::span<E>) { return false; };
+  ExpectDeclines<float>(declines, src, tw, 8, 7);
+  const auto accepts = [](std::span<E>, std::span<const E>, std::span<const E>, std::span<E>) { return true; };
+  EXPECT_NONFATAL_FAILURE(ExpectDeclines<float>(accepts, src, tw, 8, 8), "accepted");
+  const auto writesDst = [](std::span<E> dst, std::span<const E>, std::span<const E>, std::span<E>) {
+    dst.back().im = -dst.back().im;
+    return false;
+  };
+  EXPECT_NONFATAL_FAILURE(ExpectDeclines<float>(writesDst, src, tw, 8, 8), "src 8, dst 8, twiddle 8, scratch 8: dst");
+  const auto writesScratch = [](std::span<E>, std::span<const E>, std::span<const E>, std::span<E> scratch) {
+    scratch[0] = scratch[1];
+    scratch[0].re = -scratch[0].re;
+    return false;
+  };
+  EXPECT_NONFATAL_FAILURE(ExpectDeclines<float>(writesScratch, src, tw, 8, 8), "scratch written");
+}
+
 }  // namespace
 }  // namespace fft::ffttest

@@ -168,10 +168,12 @@ void sizesAndDeclines() {
     }
   }
   const V<T> big(131072 + 8);
+  const auto forward = [](auto dst, auto src, auto tw, auto scratch) {
+    return ladder<T>(false, dst, src, tw, scratch);
+  };
   for (int64_t n : {131072, 4, 0, 12, 24}) {
-    V<T> src(static_cast<size_t>(n)), dst(static_cast<size_t>(n), Complex<T>{3, 3}), scratch(dst);
-    EXPECT_FALSE(ladder<T>(false, dst, src, big, scratch)) << n;
-    for (const auto& v : dst) ASSERT_EQ(v, (Complex<T>{3, 3}));
+    const size_t un = static_cast<size_t>(n);
+    ffttest::ExpectDeclines<T>(forward, V<T>(un), big, un, un);
   }
   for (int64_t n : {8, 64, 128}) {
     const size_t un = static_cast<size_t>(n);
@@ -181,11 +183,8 @@ void sizesAndDeclines() {
       size_t dst, twiddle, scratch;
     };
     for (const Short s : {Short{un - 1, un + 8, un}, Short{un, un + 7, un}, Short{un, un + 8, un - 1}}) {
-      V<T> dst(s.dst, Complex<T>{3, 3}), scratch(s.scratch, Complex<T>{3, 3});
       const V<T> t(tw.begin(), tw.begin() + static_cast<std::ptrdiff_t>(s.twiddle));
-      EXPECT_FALSE(ladder<T>(false, dst, x, t, scratch)) << n;
-      for (const auto& v : dst) ASSERT_EQ(v, (Complex<T>{3, 3}));
-      for (const auto& v : scratch) ASSERT_EQ(v, (Complex<T>{3, 3}));
+      ffttest::ExpectDeclines<T>(forward, x, t, s.dst, s.scratch);
     }
   }
 }

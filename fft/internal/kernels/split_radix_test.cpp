@@ -52,11 +52,11 @@ void smallSizesAndDeclines() {
   };
   for (const Row r : {Row{12, 12, 12, 12}, Row{16, 15, 16, 16}, Row{16, 16, 15, 16}, Row{16, 16, 16, 15}}) {
     for (bool inverse : {false, true}) {
-      V<T> dst(r.dst, Complex<T>{4, 4}), scratch(r.scratch, Complex<T>{4, 4});
-      EXPECT_FALSE(split<T>(inverse, dst, std::span<const Complex<T>>(x).first(r.src),
-                            std::span<const Complex<T>>(tw).first(r.twiddle), scratch));
-      for (const auto& v : dst) ASSERT_EQ(v, (Complex<T>{4, 4}));
-      for (const auto& v : scratch) ASSERT_EQ(v, (Complex<T>{4, 4}));
+      SCOPED_TRACE(inverse ? "inverse" : "forward");
+      ffttest::ExpectDeclines<T>(
+          [inverse](auto dst, auto src, auto tw, auto scratch) { return split<T>(inverse, dst, src, tw, scratch); },
+          std::span<const Complex<T>>(x).first(r.src), std::span<const Complex<T>>(tw).first(r.twiddle), r.dst,
+          r.scratch);
     }
   }
 }

@@ -45,11 +45,8 @@ void sizes() {
   };
   for (const Row r : {Row{6, 6, 6, 6}, Row{12, 16, 16, 16}, Row{16, 15, 16, 16}, Row{16, 16, 15, 16},
                       Row{16, 16, 16, 15}}) {
-    V<T> dst(r.dst, Complex<T>{4, 4}), scratch(r.scratch, Complex<T>{4, 4});
-    EXPECT_FALSE(stockhamForward<T>(dst, std::span<const Complex<T>>(x).first(r.src),
-                                    std::span<const Complex<T>>(tw).first(r.twiddle), scratch));
-    for (const auto& v : dst) ASSERT_EQ(v, (Complex<T>{4, 4}));
-    for (const auto& v : scratch) ASSERT_EQ(v, (Complex<T>{4, 4}));
+    ffttest::ExpectDeclines<T>(stockhamForward<T>, std::span<const Complex<T>>(x).first(r.src),
+                               std::span<const Complex<T>>(tw).first(r.twiddle), r.dst, r.scratch);
   }
 }
 
