@@ -1,8 +1,9 @@
 // The 64-point complex64 transform shared by the radix-2 and the radix-4
 // members: 8 x 8 four-step in eight vectors (eight-point transforms down the
 // columns, cross twiddles, transposition in registers, eight-point transforms
-// along the rows). The members differ only in the order they load the rows,
-// which changes nothing in the result: both give the same bits.
+// along the rows). The members' row orders differ (radix-2 bit-reversed,
+// radix-4 natural), but every row is loaded before anything is stored, so one
+// body serves both with the same bits.
 #pragma once
 
 #include <array>
@@ -59,9 +60,8 @@ struct Eight32 {
 };
 
 template <bool Inverse>
-FFT_AVX512_INLINE bool sixtyFourPoint(const int (&loadOrder)[8], std::span<Complex64> dst,
-                                      std::span<const Complex64> src, std::span<const Complex64> twiddle,
-                                      std::span<Complex64> scratch) {
+FFT_AVX512_INLINE bool sixtyFourPoint(std::span<Complex64> dst, std::span<const Complex64> src,
+                                      std::span<const Complex64> twiddle, std::span<Complex64> scratch) {
   if (!spansFit(64, dst, src, twiddle, scratch)) return false;
   const Complex64* tw = twiddle.data();
   const Eight32<Inverse> eight{_mm512_set1_ps(tw[8].re), _mm512_set1_ps(tw[8].im), _mm512_set1_ps(tw[24].re),
@@ -69,7 +69,10 @@ FFT_AVX512_INLINE bool sixtyFourPoint(const int (&loadOrder)[8], std::span<Compl
                                _mm512_broadcast_i32x4(_mm_load_si128(
                                    reinterpret_cast<const m128i*>(Inverse ? &maskNegLoPS : &maskNegHiPS)))};
   m512 y[8];
-  for (int r : loadOrder) y[r] = load(src.data() + 8 * r);
+  // A constant list, not a counted loop: the counted loop compiles to other
+  // register choices that swap the operands of some sums, and so the NaN a sum
+  // of two NaNs returns.
+  for (int r : {0, 1, 2, 3, 4, 5, 6, 7}) y[r] = load(src.data() + 8 * r);
   eight(y);
   for (int q = 1; q < 8; ++q) {
     y[q] = mul<Inverse>(y[q], _mm512_loadu_ps(avx512F32Size64CrossTw[2 * (q - 1)].data()),

@@ -1,24 +1,20 @@
-// 64-point radix-2, complex64: the shared 8 x 8 four-step, rows loaded in
-// bit-reversed order. Reads tw[8] and tw[24].
+// 64-point radix-2, complex64: the shared 8 x 8 four-step. Reads tw[8] and tw[24].
+// Rows in bit-reversed order (0 4 2 6 1 5 3 7), all loaded before any store.
 #include "fft/internal/asm/amd64/avx512_codelets.h"
 #include "fft/internal/asm/amd64/avx512_f32_size64.h"
 
 namespace FFT_AVX512_NS {
 
-namespace {
-constexpr int rowOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-}  // namespace
-
 FFT_AVX512_TARGET bool ForwardAVX512Size64Radix2Complex64(std::span<Complex64> dst, std::span<const Complex64> src,
                                                           std::span<const Complex64> twiddle,
                                                           std::span<Complex64> scratch) {
-  return avx512::sixtyFourPoint<false>(rowOrder, dst, src, twiddle, scratch);
+  return avx512::sixtyFourPoint<false>(dst, src, twiddle, scratch);
 }
 
 FFT_AVX512_TARGET bool InverseAVX512Size64Radix2Complex64(std::span<Complex64> dst, std::span<const Complex64> src,
                                                           std::span<const Complex64> twiddle,
                                                           std::span<Complex64> scratch) {
-  return avx512::sixtyFourPoint<true>(rowOrder, dst, src, twiddle, scratch);
+  return avx512::sixtyFourPoint<true>(dst, src, twiddle, scratch);
 }
 
 }  // namespace FFT_AVX512_NS

@@ -371,13 +371,16 @@ enum class EightOut {
   Scratch,     // unscaled to scratch[0..7], then dst = scratch / 8
 };
 
-// An 8-point member: loads in the listed order, the flow of eightPoint.
+// An 8-point member: the flow of eightPoint. Every input is loaded before
+// anything is stored, so the members' load orders all give the same bits.
 template <class Ops, bool Inverse, bool MultiplyW2, EightOut O>
-inline bool eightPointCodelet(Dst<Ops> dst, Src<Ops> src, Src<Ops> twiddle, Dst<Ops> scratch,
-                              const int (&loadOrder)[8]) {
+inline bool eightPointCodelet(Dst<Ops> dst, Src<Ops> src, Src<Ops> twiddle, Dst<Ops> scratch) {
   if (!spansFit(8, dst, src, twiddle, scratch)) return false;
   typename Ops::V x[8];
-  for (int k : loadOrder) x[k] = Ops::load(src.data() + k);
+  // A constant list, not a counted loop: the counted loop compiles to other
+  // register choices that swap the operands of some sums, and so the NaN a sum
+  // of two NaNs returns.
+  for (int k : {0, 1, 2, 3, 4, 5, 6, 7}) x[k] = Ops::load(src.data() + k);
   eightPoint<Ops, Inverse, MultiplyW2>(x, twiddle.data());
   constexpr auto f = inverseFactor<typename Ops::T>(8);
   if constexpr (O == EightOut::Scratch) {
