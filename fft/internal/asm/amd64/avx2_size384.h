@@ -39,6 +39,18 @@ FFT_AVX2_INLINE void applyTwiddle384(std::span<typename V::Elem> data, std::span
   }
 }
 
+// The terms of one radix-3 column: s = x1 + x2, m = x0 + s half and
+// v = rotate(x1 - x2, rho) root; the column's outputs are x0 + s, m + v, m - v.
+template <class V>
+FFT_AVX2_INLINE void radix3Terms384(typename V::Reg x0, typename V::Reg x1, typename V::Reg x2, typename V::Reg rho,
+                                    typename V::Reg half, typename V::Reg root, typename V::Reg& s,
+                                    typename V::Reg& m, typename V::Reg& v) {
+  s = V::add(x1, x2);
+  const auto d = V::sub(x1, x2);
+  m = V::add(x0, V::mul(s, half));
+  v = V::mul(V::rotate(d, rho), root);
+}
+
 template <class V>
 FFT_AVX2_INLINE void radix3Butterflies384(std::span<typename V::Elem> data, bool inverse) {
   constexpr size_t L = V::lanes;
@@ -51,9 +63,8 @@ FFT_AVX2_INLINE void radix3Butterflies384(std::span<typename V::Elem> data, bool
     const auto x0 = V::load(x + j);
     const auto x1 = V::load(x + size384Rows + j);
     const auto x2 = V::load(x + 2 * size384Rows + j);
-    const auto s = V::add(x1, x2), d = V::sub(x1, x2);
-    const auto m = V::add(x0, V::mul(s, half));
-    const auto v = V::mul(V::rotate(d, rho), root);
+    typename V::Reg s, m, v;
+    radix3Terms384<V>(x0, x1, x2, rho, half, root, s, m, v);
     V::store(x + j, V::add(x0, s));
     V::store(x + size384Rows + j, V::add(m, v));
     V::store(x + 2 * size384Rows + j, V::sub(m, v));
@@ -78,9 +89,8 @@ FFT_AVX2_INLINE void radix3Twiddle384(std::span<typename V::Elem> dst, std::span
     const auto x0 = V::load(x + j);
     const auto x1 = V::load(x + size384Rows + j);
     const auto x2 = V::load(x + 2 * size384Rows + j);
-    const auto s = V::add(x1, x2), d = V::sub(x1, x2);
-    const auto m = V::add(x0, V::mul(s, half));
-    const auto v = V::mul(V::rotate(d, rho), root);
+    typename V::Reg s, m, v;
+    radix3Terms384<V>(x0, x1, x2, rho, half, root, s, m, v);
     V::store(y + j, V::add(x0, s));
     V::store(y + size384Rows + j, V::cmul(V::load(w + j), V::add(m, v)));
     V::store(y + 2 * size384Rows + j, V::cmul(V::everyOther(w + 2 * j), V::sub(m, v)));
@@ -108,9 +118,8 @@ FFT_AVX2_INLINE void conjTwiddleRadix3Scale384(std::span<typename V::Elem> dst, 
     const auto x0 = V::load(x + j);
     const auto x1 = V::cmul(V::flip(V::load(w + j), c), V::load(x + size384Rows + j));
     const auto x2 = V::cmul(V::flip(V::everyOther(w + 2 * j), c), V::load(x + 2 * size384Rows + j));
-    const auto s = V::add(x1, x2), d = V::sub(x1, x2);
-    const auto m = V::add(x0, V::mul(s, half));
-    const auto v = V::mul(V::rotate(d, rho), root);
+    typename V::Reg s, m, v;
+    radix3Terms384<V>(x0, x1, x2, rho, half, root, s, m, v);
     V::store(y + j, V::mul(V::add(x0, s), k));
     V::store(y + size384Rows + j, V::mul(V::add(m, v), k));
     V::store(y + 2 * size384Rows + j, V::mul(V::sub(m, v), k));
