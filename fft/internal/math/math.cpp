@@ -33,15 +33,6 @@ uint64_t ReverseBits(uint64_t x, int64_t nbits) {
   return x >> (64 - nbits);
 }
 
-int64_t reverseDigits(int64_t x, int64_t digits, int64_t radix, int64_t bitsPerDigit) {
-  int64_t result = 0;
-  for (int64_t d = 0; d < digits; ++d) {
-    result = (result * radix) | (x & (radix - 1));
-    x >>= bitsPerDigit;
-  }
-  return result;
-}
-
 PermutationTable computeDigitReversal(int64_t n, int64_t radix) {
   if (radix < 2 || n <= 0) return {};
   const int64_t digits = digitCount(n, radix);

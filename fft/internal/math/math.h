@@ -35,7 +35,14 @@ PermutationTable computeDigitReversal(int64_t n, int64_t radix);
 // Entry i = i / block + split * reverseDigits(i mod block), block = n / split.
 PermutationTable computeSplitThenDigitReversal(int64_t n, int64_t radix, int64_t split);
 // The low `digits` digits of x (bit fields of bitsPerDigit bits) in reverse order.
-int64_t reverseDigits(int64_t x, int64_t digits, int64_t radix, int64_t bitsPerDigit);
+constexpr int64_t reverseDigits(int64_t x, int64_t digits, int64_t radix, int64_t bitsPerDigit) {
+  int64_t result = 0;
+  for (int64_t d = 0; d < digits; ++d) {
+    result = (result * radix) | (x & (radix - 1));
+    x >>= bitsPerDigit;
+  }
+  return result;
+}
 
 // The low nbits bits of x in reverse order; 0 when nbits is 0, negative or
 // above 64.

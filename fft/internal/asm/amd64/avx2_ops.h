@@ -253,13 +253,6 @@ AVX2_INLINE void joinHalves8(Complex<T>* out, const V (&e)[4], const V (&t)[4]) 
   }
 }
 
-// i with its `bits` low bits reversed.
-constexpr int reverseBits(int i, int bits) {
-  int r = 0;
-  for (int b = 0; b < bits; ++b) r |= ((i >> b) & 1) << (bits - 1 - b);
-  return r;
-}
-
 }  // namespace fft::amd64::avx2
 
 // The forward and inverse CodeletFunc of one pair over body<Inverse>, each a

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "fft/internal/asm/amd64/avx2_ops.h"
+#include "fft/internal/math/math.h"
 
 namespace fft::amd64::avx2 {
 
@@ -35,8 +36,10 @@ AVX2_INLINE void radix2FirstStages(__m256 (&v)[N / 4], const Complex64* x, const
     const __m256 u = join(p, p);
 #pragma GCC unroll 16
     for (int g = 0; g < N / 4; ++g) {
-      v[g] = span4<Inverse>(span2(gather4(x, reverseBits(4 * g, bits), reverseBits(4 * g + 1, bits),
-                                          reverseBits(4 * g + 2, bits), reverseBits(4 * g + 3, bits))),
+      v[g] = span4<Inverse>(span2(gather4(x, math::reverseDigits(4 * g, bits, 2, 1),
+                                          math::reverseDigits(4 * g + 1, bits, 2, 1),
+                                          math::reverseDigits(4 * g + 2, bits, 2, 1),
+                                          math::reverseDigits(4 * g + 3, bits, 2, 1))),
                             u);
     }
   } else {
@@ -51,10 +54,10 @@ AVX2_INLINE void radix2FirstStages(__m256 (&v)[N / 4], const Complex64* x, const
       const __m256 t1 = twiddleMulBroadcast<Inverse>(sub(r1, r3), w[N / 4]);
       __m256 y0 = add(s02, t0), y1 = add(d02, t1), y2 = sub(s02, t0), y3 = sub(d02, t1);
       transpose4(y0, y1, y2, y3);
-      v[reverseBits(a, bits - 2)] = y0;
-      v[reverseBits(a + 1, bits - 2)] = y1;
-      v[reverseBits(a + 2, bits - 2)] = y2;
-      v[reverseBits(a + 3, bits - 2)] = y3;
+      v[math::reverseDigits(a, bits - 2, 2, 1)] = y0;
+      v[math::reverseDigits(a + 1, bits - 2, 2, 1)] = y1;
+      v[math::reverseDigits(a + 2, bits - 2, 2, 1)] = y2;
+      v[math::reverseDigits(a + 3, bits - 2, 2, 1)] = y3;
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "fft/internal/asm/amd64/permutation_tables.h"
 
+#include "fft/internal/math/math.h"
+
 namespace fft::amd64 {
 
 namespace {
@@ -10,22 +12,10 @@ constexpr int log2Of(std::size_t n) {
   return bits;
 }
 
-constexpr int64_t reverseBits(int64_t i, int bits) {
-  int64_t r = 0;
-  for (int b = 0; b < bits; ++b) r |= ((i >> b) & 1) << (bits - 1 - b);
-  return r;
-}
-
-constexpr int64_t reverseBase4(int64_t i, int digits) {
-  int64_t r = 0;
-  for (int d = 0; d < digits; ++d) r |= ((i >> (2 * d)) & 3) << (2 * (digits - 1 - d));
-  return r;
-}
-
 template <std::size_t N>
 constexpr PermutationTable<N> bitReversal() {
   PermutationTable<N> t{};
-  for (std::size_t i = 0; i < N; ++i) t[i] = reverseBits(static_cast<int64_t>(i), log2Of(N));
+  for (std::size_t i = 0; i < N; ++i) t[i] = math::reverseDigits(static_cast<int64_t>(i), log2Of(N), 2, 1);
   return t;
 }
 
@@ -33,7 +23,7 @@ template <std::size_t N>
 constexpr PermutationTable<N> base4Reversal() {
   static_assert(log2Of(N) % 2 == 0);
   PermutationTable<N> t{};
-  for (std::size_t i = 0; i < N; ++i) t[i] = reverseBase4(static_cast<int64_t>(i), log2Of(N) / 2);
+  for (std::size_t i = 0; i < N; ++i) t[i] = math::reverseDigits(static_cast<int64_t>(i), log2Of(N) / 2, 4, 2);
   return t;
 }
 
@@ -43,7 +33,7 @@ constexpr PermutationTable<N> splitOrder() {
   constexpr std::size_t h = N / 2;
   PermutationTable<N> t{};
   for (std::size_t i = 0; i < N; ++i) {
-    t[i] = static_cast<int64_t>(i / h) + 2 * reverseBase4(static_cast<int64_t>(i % h), log2Of(h) / 2);
+    t[i] = static_cast<int64_t>(i / h) + 2 * math::reverseDigits(static_cast<int64_t>(i % h), log2Of(h) / 2, 4, 2);
   }
   return t;
 }

@@ -14,6 +14,7 @@
 // read in the inverse), and trivial factors skipped only where a pass says so.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -22,6 +23,7 @@
 #include "fft/internal/asm/amd64/constant_pool.h"
 #include "fft/internal/asm/amd64/contract.h"
 #include "fft/internal/asm/amd64/sse_ops.h"
+#include "fft/internal/math/math.h"
 
 namespace fft::amd64::sse {
 
@@ -159,24 +161,19 @@ inline void fourPointBlocks(Elem<Ops>* work, const Elem<Ops>* in, const int64_t*
   }
 }
 
-constexpr std::size_t reverseBits(std::size_t i, std::size_t n) {
-  std::size_t r = 0;
-  for (std::size_t bit = 1, top = n >> 1; bit < n; bit <<= 1, top >>= 1) {
-    if ((i & bit) != 0) r |= top;
-  }
-  return r;
-}
-
 // As fourPointBlocks over the bit-reversed order of N, with the load order
 // written into the code (no table).
 template <class Ops, bool Inverse, std::size_t N>
 inline void fourPointBlocksBitReversed(Elem<Ops>* work, const Elem<Ops>* src) {
+  constexpr int bits = std::countr_zero(N);
   [&]<std::size_t... G>(std::index_sequence<G...>) {
     (
         [&] {
           constexpr std::size_t p = 4 * G;
-          auto x0 = Ops::load(src + reverseBits(p, N)), x1 = Ops::load(src + reverseBits(p + 1, N));
-          auto x2 = Ops::load(src + reverseBits(p + 2, N)), x3 = Ops::load(src + reverseBits(p + 3, N));
+          auto x0 = Ops::load(src + math::reverseDigits(p, bits, 2, 1));
+          auto x1 = Ops::load(src + math::reverseDigits(p + 1, bits, 2, 1));
+          auto x2 = Ops::load(src + math::reverseDigits(p + 2, bits, 2, 1));
+          auto x3 = Ops::load(src + math::reverseDigits(p + 3, bits, 2, 1));
           butterfly4<Ops, Inverse, Turn::Mask>(x0, x2, x1, x3);
           Ops::store(work + p, x0);
           Ops::store(work + p + 1, x2);
@@ -194,11 +191,12 @@ inline void fourPointBlocksBitReversed(Elem<Ops>* work, const Elem<Ops>* src) {
 // (e < N/2) and then the second (source indices one higher).
 template <class Ops, std::size_t N>
 inline void twoPassFirstStage(Elem<Ops>* work, const Elem<Ops>* src) {
+  constexpr int bits = std::countr_zero(N);
   [&]<std::size_t... K>(std::index_sequence<K...>) {
     (
         [&] {
           constexpr std::size_t e = 2 * K;
-          constexpr std::size_t r = reverseBits(e, N);
+          constexpr std::size_t r = math::reverseDigits(e, bits, 2, 1);
           const auto a = Ops::load(src + r);
           const auto b = Ops::load(src + r + N / 2);
           Ops::store(work + e, Ops::add(a, b));
