@@ -1,85 +1,15 @@
-#include <immintrin.h>
+#include <type_traits>
 
+#include "fft/internal/asm/amd64/avx2_vector.h"
 #include "fft/internal/asm/amd64/mixedradix_stage.h"
 
 namespace fft::amd64 {
 
 namespace {
 
-// 256-bit vectors of interleaved complex values: four complex64 or two
-// complex128 per vector.
+// The AVX2 vector layer: four complex64 or two complex128 per vector.
 template <typename T>
-struct Lanes;
-
-template <>
-struct Lanes<float> {
-  using V = __m256;
-  static constexpr int64_t width = 4;
-
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static V load(const Complex64* p) {
-    return _mm256_loadu_ps(reinterpret_cast<const float*>(p));
-  }
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static void store(Complex64* p, V v) {
-    _mm256_storeu_ps(reinterpret_cast<float*>(p), v);
-  }
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static V broadcast(float c) { return _mm256_set1_ps(c); }
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static V add(V a, V b) { return _mm256_add_ps(a, b); }
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static V sub(V a, V b) { return _mm256_sub_ps(a, b); }
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static V mul(V a, V b) { return _mm256_mul_ps(a, b); }
-  // a b + c and c - a b, one rounding each.
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static V fmadd(V a, V b, V c) { return _mm256_fmadd_ps(a, b, c); }
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static V fnmadd(V a, V b, V c) { return _mm256_fnmadd_ps(a, b, c); }
-  // w x per complex lane: (wr xr - r(wi xi), wi xr + r(wr xi)).
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static V twiddle(V w, V x) {
-    const V rounded = _mm256_mul_ps(_mm256_permute_ps(w, 0xB1), _mm256_movehdup_ps(x));
-    return _mm256_fmaddsub_ps(w, _mm256_moveldup_ps(x), rounded);
-  }
-  // Exchanges the parts and flips the signs the mask holds: exact.
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static V rotate(V v, V mask) {
-    return _mm256_xor_ps(_mm256_permute_ps(v, 0xB1), mask);
-  }
-  // Sign bits in the imaginary (odd) or the real (even) parts.
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static V negOdd() {
-    return _mm256_castsi256_ps(_mm256_set1_epi64x(static_cast<long long>(0x8000000000000000ull)));
-  }
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static V negEven() {
-    return _mm256_castsi256_ps(_mm256_set1_epi64x(0x80000000ll));
-  }
-};
-
-template <>
-struct Lanes<double> {
-  using V = __m256d;
-  static constexpr int64_t width = 2;
-
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static V load(const Complex128* p) {
-    return _mm256_loadu_pd(reinterpret_cast<const double*>(p));
-  }
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static void store(Complex128* p, V v) {
-    _mm256_storeu_pd(reinterpret_cast<double*>(p), v);
-  }
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static V broadcast(double c) { return _mm256_set1_pd(c); }
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static V add(V a, V b) { return _mm256_add_pd(a, b); }
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static V sub(V a, V b) { return _mm256_sub_pd(a, b); }
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static V fmadd(V a, V b, V c) { return _mm256_fmadd_pd(a, b, c); }
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static V fnmadd(V a, V b, V c) { return _mm256_fnmadd_pd(a, b, c); }
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static V twiddle(V w, V x) {
-    const V rounded = _mm256_mul_pd(_mm256_permute_pd(w, 0x5), _mm256_permute_pd(x, 0xF));
-    return _mm256_fmaddsub_pd(w, _mm256_movedup_pd(x), rounded);
-  }
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static V rotate(V v, V mask) {
-    return _mm256_xor_pd(_mm256_permute_pd(v, 0x5), mask);
-  }
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static V negOdd() {
-    const long long sign = static_cast<long long>(0x8000000000000000ull);
-    return _mm256_castsi256_pd(_mm256_set_epi64x(sign, 0, sign, 0));
-  }
-  [[gnu::target("avx2,fma"), gnu::always_inline]] static V negEven() {
-    const long long sign = static_cast<long long>(0x8000000000000000ull);
-    return _mm256_castsi256_pd(_mm256_set_epi64x(0, sign, 0, sign));
-  }
-};
+using Lanes = std::conditional_t<sizeof(T) == 4, avx2::F32, avx2::F64>;
 
 template <typename T, int R>
 constexpr const T* cosines() {
@@ -104,14 +34,15 @@ template <typename T, int R>
                                                                   std::span<const Complex<T>> table,
                                                                   int64_t span, bool inverse) {
   using L = Lanes<T>;
-  using V = typename L::V;
+  using V = typename L::Reg;
+  constexpr int64_t width = static_cast<int64_t>(L::lanes);
   constexpr int h = (R - 1) / 2;
-  if (span < L::width) return;
+  if (span < width) return;
   const auto holds = [span](size_t len) { return static_cast<uint64_t>(span) <= len / R; };
   if (!holds(dst.size()) || !holds(input.size()) || !holds(table.size())) return;
 
-  const int64_t covered = span & ~(L::width - 1);
-  const V rho = inverse ? L::negEven() : L::negOdd();
+  const int64_t covered = span & ~(width - 1);
+  const V rho = inverse ? L::signEven() : L::signOdd();
   V c[h + 1], s[h + 1];
   for (int r = 1; r <= h; ++r) {
     c[r] = L::broadcast(cosines<T, R>()[r - 1]);
@@ -121,10 +52,10 @@ template <typename T, int R>
   const Complex<T>* tw = table.data();
   Complex<T>* out = dst.data();
 
-  for (int64_t j = 0; j < covered; j += L::width) {
+  for (int64_t j = 0; j < covered; j += width) {
     V x[R];
     x[0] = L::load(in + j);
-    for (int m = 1; m < R; ++m) x[m] = L::twiddle(L::load(tw + j + m * span), L::load(in + j + m * span));
+    for (int m = 1; m < R; ++m) x[m] = L::cmul(L::load(tw + j + m * span), L::load(in + j + m * span));
     V a[h + 1], b[h + 1];
     for (int m = 1; m <= h; ++m) {
       a[m] = L::add(x[m], x[R - m]);

@@ -124,6 +124,11 @@ AVX2_INLINE __m128 mulConj(__m128 d, __m128 w) {
   const __m128 t = _mm_mul_ps(_mm_permute_ps(d, 0xB1), _mm_movehdup_ps(w));
   return _mm_fmsubadd_ps(d, _mm_moveldup_ps(w), t);
 }
+// Two complex128 per 256-bit vector, as the drivers hold them.
+AVX2_INLINE __m256d mul(__m256d d, __m256d w) {
+  const __m256d t = _mm256_mul_pd(_mm256_permute_pd(d, 0x5), _mm256_permute_pd(w, 0xF));
+  return _mm256_fmaddsub_pd(d, _mm256_movedup_pd(w), t);
+}
 AVX2_INLINE __m128d mul(__m128d d, __m128d w) {
   const __m128d t = _mm_mul_pd(_mm_permute_pd(d, 1), _mm_permute_pd(w, 3));
   return _mm_fmaddsub_pd(d, _mm_movedup_pd(w), t);

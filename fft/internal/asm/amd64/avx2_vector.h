@@ -3,12 +3,16 @@
 //
 // Every operation is a force-inlined function of the "avx2,fma" target, so it
 // inlines only into functions of that target and no AVX instruction reaches
-// code that runs before the processor check. The kernels are written over a
-// layer type (F32, F64); a layer of another width offers the same names.
+// code that runs before the processor check; where the fixed-size codelets'
+// helpers (avx2_ops.h) do the same, the layer calls them. The kernels are
+// written over a layer type (F32, F64); a layer of another width offers the
+// same names.
 //
 // Layer interface (V = F32 or F64, L = V::lanes complex values per vector):
 //   load, store               L consecutive elements, unaligned
 //   add, sub, mul             lane by lane, each rounded once
+//   fmadd(a, b, c), fnmadd    a b + c and c - a b lane by lane, one rounding each
+//                             (this layer only: the mixed-radix stage's)
 //   broadcast(r)              r in every lane
 //   swap(v)                   (im, re) in every element
 //   flip(v, mask)             sign bits of the mask flipped (exact)
@@ -26,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fft/internal/asm/amd64/avx2_ops.h"
 #include "fft/internal/fftypes/fftypes.h"
 
 #define FFT_AVX2_INLINE [[gnu::always_inline, gnu::target("avx2,fma")]] inline
@@ -40,21 +45,20 @@ struct F32 {
   // The ladder's first stage reads one group index per group.
   static constexpr bool ladderPairsGroups = false;
 
-  FFT_AVX2_INLINE static Reg load(const Elem* p) { return _mm256_loadu_ps(reinterpret_cast<const float*>(p)); }
-  FFT_AVX2_INLINE static void store(Elem* p, Reg v) { _mm256_storeu_ps(reinterpret_cast<float*>(p), v); }
-  FFT_AVX2_INLINE static Reg add(Reg a, Reg b) { return _mm256_add_ps(a, b); }
-  FFT_AVX2_INLINE static Reg sub(Reg a, Reg b) { return _mm256_sub_ps(a, b); }
+  FFT_AVX2_INLINE static Reg load(const Elem* p) { return load4(p); }
+  FFT_AVX2_INLINE static void store(Elem* p, Reg v) { store4(p, v); }
+  FFT_AVX2_INLINE static Reg add(Reg a, Reg b) { return avx2::add(a, b); }
+  FFT_AVX2_INLINE static Reg sub(Reg a, Reg b) { return avx2::sub(a, b); }
   FFT_AVX2_INLINE static Reg mul(Reg a, Reg b) { return _mm256_mul_ps(a, b); }
+  FFT_AVX2_INLINE static Reg fmadd(Reg a, Reg b, Reg c) { return _mm256_fmadd_ps(a, b, c); }
+  FFT_AVX2_INLINE static Reg fnmadd(Reg a, Reg b, Reg c) { return _mm256_fnmadd_ps(a, b, c); }
   FFT_AVX2_INLINE static Reg broadcast(Real r) { return _mm256_set1_ps(r); }
   FFT_AVX2_INLINE static Reg swap(Reg v) { return _mm256_permute_ps(v, 0xB1); }
   FFT_AVX2_INLINE static Reg flip(Reg v, Reg mask) { return _mm256_xor_ps(v, mask); }
-  FFT_AVX2_INLINE static Reg signOdd() { return _mm256_setr_ps(0.0f, -0.0f, 0.0f, -0.0f, 0.0f, -0.0f, 0.0f, -0.0f); }
-  FFT_AVX2_INLINE static Reg signEven() { return _mm256_setr_ps(-0.0f, 0.0f, -0.0f, 0.0f, -0.0f, 0.0f, -0.0f, 0.0f); }
+  FFT_AVX2_INLINE static Reg signOdd() { return maskImag256(); }
+  FFT_AVX2_INLINE static Reg signEven() { return maskReal256(); }
   FFT_AVX2_INLINE static Reg rotate(Reg v, Reg mask) { return flip(swap(v), mask); }
-  FFT_AVX2_INLINE static Reg cmul(Reg a, Reg b) {
-    const Reg t = _mm256_mul_ps(swap(a), _mm256_movehdup_ps(b));
-    return _mm256_fmaddsub_ps(a, _mm256_moveldup_ps(b), t);
-  }
+  FFT_AVX2_INLINE static Reg cmul(Reg a, Reg b) { return avx2::mul(a, b); }
   // Four elements through four 32-bit indices: four 64-bit loads, which run
   // faster than one gather instruction on the processors at hand.
   FFT_AVX2_INLINE static Reg gather(const Elem* base, const int32_t* idx, int32_t mask) {
@@ -68,16 +72,7 @@ struct F32 {
     return _mm256_castpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(lo), hi, 1));
   }
   FFT_AVX2_INLINE static Reg everyOther(const Elem* p) { return quad(p, p + 2, p + 4, p + 6); }
-  FFT_AVX2_INLINE static void transpose(Reg* r) {
-    const __m256d a = _mm256_castps_pd(r[0]), b = _mm256_castps_pd(r[1]);
-    const __m256d c = _mm256_castps_pd(r[2]), d = _mm256_castps_pd(r[3]);
-    const __m256d ab0 = _mm256_unpacklo_pd(a, b), ab1 = _mm256_unpackhi_pd(a, b);
-    const __m256d cd0 = _mm256_unpacklo_pd(c, d), cd1 = _mm256_unpackhi_pd(c, d);
-    r[0] = _mm256_castpd_ps(_mm256_permute2f128_pd(ab0, cd0, 0x20));
-    r[1] = _mm256_castpd_ps(_mm256_permute2f128_pd(ab1, cd1, 0x20));
-    r[2] = _mm256_castpd_ps(_mm256_permute2f128_pd(ab0, cd0, 0x31));
-    r[3] = _mm256_castpd_ps(_mm256_permute2f128_pd(ab1, cd1, 0x31));
-  }
+  FFT_AVX2_INLINE static void transpose(Reg* r) { transpose4(r[0], r[1], r[2], r[3]); }
 };
 
 struct F64 {
@@ -94,16 +89,15 @@ struct F64 {
   FFT_AVX2_INLINE static Reg add(Reg a, Reg b) { return _mm256_add_pd(a, b); }
   FFT_AVX2_INLINE static Reg sub(Reg a, Reg b) { return _mm256_sub_pd(a, b); }
   FFT_AVX2_INLINE static Reg mul(Reg a, Reg b) { return _mm256_mul_pd(a, b); }
+  FFT_AVX2_INLINE static Reg fmadd(Reg a, Reg b, Reg c) { return _mm256_fmadd_pd(a, b, c); }
+  FFT_AVX2_INLINE static Reg fnmadd(Reg a, Reg b, Reg c) { return _mm256_fnmadd_pd(a, b, c); }
   FFT_AVX2_INLINE static Reg broadcast(Real r) { return _mm256_set1_pd(r); }
   FFT_AVX2_INLINE static Reg swap(Reg v) { return _mm256_permute_pd(v, 0x5); }
   FFT_AVX2_INLINE static Reg flip(Reg v, Reg mask) { return _mm256_xor_pd(v, mask); }
   FFT_AVX2_INLINE static Reg signOdd() { return _mm256_setr_pd(0.0, -0.0, 0.0, -0.0); }
   FFT_AVX2_INLINE static Reg signEven() { return _mm256_setr_pd(-0.0, 0.0, -0.0, 0.0); }
   FFT_AVX2_INLINE static Reg rotate(Reg v, Reg mask) { return flip(swap(v), mask); }
-  FFT_AVX2_INLINE static Reg cmul(Reg a, Reg b) {
-    const Reg t = _mm256_mul_pd(swap(a), _mm256_permute_pd(b, 0xF));
-    return _mm256_fmaddsub_pd(a, _mm256_movedup_pd(b), t);
-  }
+  FFT_AVX2_INLINE static Reg cmul(Reg a, Reg b) { return avx2::mul(a, b); }
   // Two elements from two 128-bit loads.
   FFT_AVX2_INLINE static Reg pair(const Elem* lo, const Elem* hi) {
     const __m128d l = _mm_loadu_pd(reinterpret_cast<const double*>(lo));
