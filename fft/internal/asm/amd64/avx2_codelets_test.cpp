@@ -26,6 +26,8 @@ template <typename T>
 using C = Complex<T>;
 
 using ffttest::add;
+using ffttest::fusedMul;
+using ffttest::fusedMulConj;
 using ffttest::rot;
 using ffttest::scale;
 using ffttest::sub;
@@ -33,15 +35,6 @@ using ffttest::sub;
 template <typename T>
 C<T> conj(C<T> w) {
   return {w.re, -w.im};
-}
-template <typename T>
-C<T> fusedMul(C<T> d, C<T> w) {
-  return {std::fma(d.re, w.re, -(d.im * w.im)), std::fma(d.im, w.re, d.re * w.im)};
-}
-// d conj(w): (d.re w.re + r(d.im w.im), d.im w.re - r(d.re w.im)).
-template <typename T>
-C<T> fusedMulConj(C<T> d, C<T> w) {
-  return {std::fma(d.re, w.re, d.im * w.im), std::fma(d.im, w.re, -(d.re * w.im))};
 }
 template <typename T>
 C<T> twiddled(C<T> d, C<T> w, bool inverse) {

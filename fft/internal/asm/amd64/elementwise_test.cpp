@@ -9,6 +9,7 @@
 
 #include "fft/internal/cpu/cpu.h"
 #include "fft/internal/ffttest/ffttest.h"
+#include "fft/internal/ffttest/scalar_ops.h"
 #include "fft/internal/math/math.h"
 
 namespace fft::amd64 {
@@ -20,12 +21,6 @@ using V = std::vector<Complex<T>>;
 
 bool hasAVX2FMA() { return ffttest::CanRun(fftypes::SIMDAVX2); }
 bool hasAVX2() { return cpu::DetectFeatures().HasAVX2; }
-
-// s * d with the first product of each part inside one fused multiply-add.
-template <typename T>
-Complex<T> fusedMul(Complex<T> d, Complex<T> s) {
-  return {std::fma(s.re, d.re, -(s.im * d.im)), std::fma(s.im, d.re, s.re * d.im)};
-}
 
 template <typename T>
 void mulKernel(std::span<Complex<T>> dst, std::span<const Complex<T>> src) {
@@ -51,7 +46,7 @@ void checkMulSplit() {
       mulKernel<T>(std::span(d).subspan(offset, n), std::span<const Complex<T>>(s).subspan(offset));
       for (size_t i = 0; i < n; ++i) {
         const size_t at = offset + i;
-        const Complex<T> fused = fusedMul(before[at], s[at]), plain = math::Mul(before[at], s[at]);
+        const Complex<T> fused = ffttest::fusedMul(s[at], before[at]), plain = math::Mul(before[at], s[at]);
         differing += !(fused == plain);
         // complex64 takes the remainder unfused; complex128 fuses every element.
         const bool vectorStep = sizeof(T) == 8 || i < n / width * width;

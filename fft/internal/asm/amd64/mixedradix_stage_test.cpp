@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fft/internal/ffttest/ffttest.h"
+#include "fft/internal/ffttest/scalar_ops.h"
 #include "fft/internal/math/math.h"
 
 namespace fft::amd64 {
@@ -61,7 +62,7 @@ void referenceStage(V<T>& dst, const V<T>& in, const V<T>& table, int64_t span, 
     x[0] = in[at(j, 0)];
     for (int m = 1; m < R; ++m) {
       const Complex<T> w = table[at(j, m)], v = in[at(j, m)];
-      x[m] = {std::fma(w.re, v.re, -(w.im * v.im)), std::fma(w.im, v.re, w.re * v.im)};
+      x[m] = ffttest::fusedMul(w, v);
     }
     std::array<Complex<T>, h + 1> a, b;
     for (int m = 1; m <= h; ++m) {

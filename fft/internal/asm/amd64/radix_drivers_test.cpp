@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fft/internal/ffttest/ffttest.h"
+#include "fft/internal/ffttest/scalar_ops.h"
 #include "fft/internal/math/math.h"
 
 namespace fft::amd64::avx2 {
@@ -25,28 +26,11 @@ using Vec = std::vector<Complex<T>>;
 
 // ---- scalar references ----
 
-template <typename T>
-Complex<T> add(Complex<T> a, Complex<T> b) {
-  return {a.re + b.re, a.im + b.im};
-}
-template <typename T>
-Complex<T> sub(Complex<T> a, Complex<T> b) {
-  return {a.re - b.re, a.im - b.im};
-}
-template <typename T>
-Complex<T> times(Complex<T> a, T s) {
-  return {a.re * s, a.im * s};
-}
-// x.re w.re - (x.im w.im), x.im w.re + (x.re w.im).
-template <typename T>
-Complex<T> cmul(Complex<T> x, Complex<T> w) {
-  return {std::fma(x.re, w.re, -(x.im * w.im)), std::fma(x.im, w.re, x.re * w.im)};
-}
-// -i v forward, +i v inverse.
-template <typename T>
-Complex<T> rot(Complex<T> v, bool inverse) {
-  return inverse ? Complex<T>{-v.im, v.re} : Complex<T>{v.im, -v.re};
-}
+using ffttest::add;
+using ffttest::fusedMul;
+using ffttest::rot;
+using ffttest::scale;
+using ffttest::sub;
 
 template <typename T>
 void butterfly4(Complex<T>* a, bool inverse) {
@@ -67,9 +51,9 @@ void butterfly8(Complex<T>* x, bool inverse) {
   const auto e1 = add(a1, rot(a3, inverse)), e3 = sub(a1, rot(a3, inverse));
   const auto o0 = add(b0, b2), o2 = sub(b0, b2);
   const auto o1 = add(b1, rot(b3, inverse)), o3 = sub(b1, rot(b3, inverse));
-  const auto t1 = times(add(rot(o1, inverse), o1), h);
+  const auto t1 = scale(add(rot(o1, inverse), o1), h);
   const auto t2 = rot(o2, inverse);
-  const auto t3 = times(sub(rot(o3, inverse), o3), h);
+  const auto t3 = scale(sub(rot(o3, inverse), o3), h);
   x[0] = add(e0, o0);
   x[4] = sub(e0, o0);
   x[1] = add(e1, t1);
@@ -88,14 +72,14 @@ Vec<T> radix4Reference(const Vec<T>& src, const Vec<T>& tw, const std::vector<in
     Complex<T> a[4];
     for (size_t k = 0; k < 4; ++k) a[k] = src[static_cast<size_t>(groups[g]) + k * n / 4];
     butterfly4(a, inverse);
-    for (size_t k = 0; k < 4; ++k) x[4 * g + k] = times(a[k], scale);
+    for (size_t k = 0; k < 4; ++k) x[4 * g + k] = ffttest::scale(a[k], scale);
   }
   for (size_t q = 4; 4 * q <= lim; q *= 4) {
     const Complex<T>* t = tw.data() + q - 4;
     for (size_t b = 0; b < n; b += 4 * q) {
       for (size_t j = 0; j < q; ++j) {
         Complex<T> a[4] = {x[b + j]};
-        for (size_t r = 1; r < 4; ++r) a[r] = cmul(x[b + r * q + j], t[(r - 1) * q + j]);
+        for (size_t r = 1; r < 4; ++r) a[r] = fusedMul(x[b + r * q + j], t[(r - 1) * q + j]);
         butterfly4(a, inverse);
         for (size_t k = 0; k < 4; ++k) x[b + k * q + j] = a[k];
       }
@@ -104,7 +88,7 @@ Vec<T> radix4Reference(const Vec<T>& src, const Vec<T>& tw, const std::vector<in
   if (lim < n) {
     const Complex<T>* t = tw.data() + lim - 4;
     for (size_t j = 0; j < n / 2; ++j) {
-      const auto u = x[j], v = cmul(x[j + n / 2], t[j]);
+      const auto u = x[j], v = fusedMul(x[j + n / 2], t[j]);
       x[j] = add(u, v);
       x[j + n / 2] = sub(u, v);
     }
@@ -120,7 +104,7 @@ Vec<T> radix8Reference(const Vec<T>& src, const Vec<T>& tw, const std::vector<in
     Complex<T> a[8];
     for (size_t k = 0; k < 8; ++k) a[k] = src[static_cast<size_t>(groups[g]) + k * n / 8];
     butterfly8(a, inverse);
-    for (size_t k = 0; k < 8; ++k) x[8 * g + k] = times(a[k], scale);
+    for (size_t k = 0; k < 8; ++k) x[8 * g + k] = ffttest::scale(a[k], scale);
   }
   for (size_t c = 64; c <= lim; c *= 8) {
     const size_t m = c / 8;
@@ -128,7 +112,7 @@ Vec<T> radix8Reference(const Vec<T>& src, const Vec<T>& tw, const std::vector<in
     for (size_t b = 0; b < n; b += c) {
       for (size_t j = 0; j < m; ++j) {
         Complex<T> a[8] = {x[b + j]};
-        for (size_t d = 1; d < 8; ++d) a[d] = cmul(x[b + d * m + j], t[(d - 1) * m + j]);
+        for (size_t d = 1; d < 8; ++d) a[d] = fusedMul(x[b + d * m + j], t[(d - 1) * m + j]);
         butterfly8(a, inverse);
         for (size_t k = 0; k < 8; ++k) x[b + k * m + j] = a[k];
       }
@@ -137,7 +121,7 @@ Vec<T> radix8Reference(const Vec<T>& src, const Vec<T>& tw, const std::vector<in
   const Complex<T>* t = tw.data() + lim - 8;
   if (tail == 2) {
     for (size_t j = 0; j < n / 2; ++j) {
-      const auto u = x[j], v = cmul(x[j + n / 2], t[j]);
+      const auto u = x[j], v = fusedMul(x[j + n / 2], t[j]);
       x[j] = add(u, v);
       x[j + n / 2] = sub(u, v);
     }
@@ -145,7 +129,7 @@ Vec<T> radix8Reference(const Vec<T>& src, const Vec<T>& tw, const std::vector<in
     const size_t q = n / 4;
     for (size_t j = 0; j < q; ++j) {
       Complex<T> a[4] = {x[j]};
-      for (size_t d = 1; d < 4; ++d) a[d] = cmul(x[d * q + j], t[(d - 1) * q + j]);
+      for (size_t d = 1; d < 4; ++d) a[d] = fusedMul(x[d * q + j], t[(d - 1) * q + j]);
       butterfly4(a, inverse);
       for (size_t k = 0; k < 4; ++k) x[k * q + j] = a[k];
     }

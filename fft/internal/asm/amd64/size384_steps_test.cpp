@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fft/internal/ffttest/ffttest.h"
+#include "fft/internal/ffttest/scalar_ops.h"
 
 namespace fft::amd64::avx2 {
 namespace {
@@ -75,7 +76,7 @@ Vec<T> twiddleReference(Vec<T> d, const Vec<T>& w, bool conj) {
       Complex<T> t = w[r * j];
       if (conj) t.im = -t.im;
       const Complex<T> x = d[128 * r + j];
-      d[128 * r + j] = {std::fma(t.re, x.re, -(t.im * x.im)), std::fma(t.im, x.re, t.re * x.im)};
+      d[128 * r + j] = ffttest::fusedMul(t, x);
     }
   }
   return d;
