@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <utility>
 
 #include "fft/internal/asm/amd64/constant_pool.h"
@@ -139,25 +140,33 @@ inline void radix2StageSkippingTrivial(Elem<Ops>* work, const Elem<Ops>* twiddle
   }
 }
 
-// Stages of span 2 and 4 on blocks of four: block g takes x_k = in[table[4g + k]]
-// (Permuted) or work[4g + k] (in place, after a gather) and writes
-// butterfly4(x0, x2, x1, x3) to work[4g ..].
+template <std::size_t K>
+using Index = std::integral_constant<std::size_t, K>;
+
+// Stages of span 2 and 4 on the block of four at p: x_k = at(k) for
+// k = 0 .. 3 (an Index), butterfly4(x0, x2, x1, x3) written to work[p ..].
+template <class Ops, bool Inverse, class At>
+inline void fourPointBlock(Elem<Ops>* work, std::size_t p, At at) {
+  auto x0 = at(Index<0>{}), x1 = at(Index<1>{}), x2 = at(Index<2>{}), x3 = at(Index<3>{});
+  butterfly4<Ops, Inverse, Turn::Mask>(x0, x2, x1, x3);
+  Ops::store(work + p, x0);
+  Ops::store(work + p + 1, x2);
+  Ops::store(work + p + 2, x1);
+  Ops::store(work + p + 3, x3);
+}
+
+// fourPointBlock on every four: block g takes x_k = in[table[4g + k]]
+// (Permuted) or work[4g + k] (in place, after a gather) and writes work[4g ..].
 template <class Ops, bool Inverse, bool Permuted>
 inline void fourPointBlocks(Elem<Ops>* work, const Elem<Ops>* in, const int64_t* table, std::size_t n) {
   for (std::size_t p = 0; p < n; p += 4) {
-    auto at = [&](std::size_t k) {
+    fourPointBlock<Ops, Inverse>(work, p, [&](std::size_t k) {
       if constexpr (Permuted) {
         return Ops::load(in + table[p + k]);
       } else {
         return Ops::load(work + p + k);
       }
-    };
-    auto x0 = at(0), x1 = at(1), x2 = at(2), x3 = at(3);
-    butterfly4<Ops, Inverse, Turn::Mask>(x0, x2, x1, x3);
-    Ops::store(work + p, x0);
-    Ops::store(work + p + 1, x2);
-    Ops::store(work + p + 2, x1);
-    Ops::store(work + p + 3, x3);
+    });
   }
 }
 
@@ -167,20 +176,12 @@ template <class Ops, bool Inverse, std::size_t N>
 inline void fourPointBlocksBitReversed(Elem<Ops>* work, const Elem<Ops>* src) {
   constexpr int bits = std::countr_zero(N);
   [&]<std::size_t... G>(std::index_sequence<G...>) {
-    (
-        [&] {
-          constexpr std::size_t p = 4 * G;
-          auto x0 = Ops::load(src + math::reverseDigits(p, bits, 2, 1));
-          auto x1 = Ops::load(src + math::reverseDigits(p + 1, bits, 2, 1));
-          auto x2 = Ops::load(src + math::reverseDigits(p + 2, bits, 2, 1));
-          auto x3 = Ops::load(src + math::reverseDigits(p + 3, bits, 2, 1));
-          butterfly4<Ops, Inverse, Turn::Mask>(x0, x2, x1, x3);
-          Ops::store(work + p, x0);
-          Ops::store(work + p + 1, x2);
-          Ops::store(work + p + 2, x1);
-          Ops::store(work + p + 3, x3);
-        }(),
-        ...);
+    (fourPointBlock<Ops, Inverse>(work, 4 * G,
+                                  [&]<std::size_t K>(Index<K>) {
+                                    constexpr std::size_t r = math::reverseDigits(4 * G + K, bits, 2, 1);
+                                    return Ops::load(src + r);
+                                  }),
+     ...);
   }
   (std::make_index_sequence<N / 4>{});
 }
