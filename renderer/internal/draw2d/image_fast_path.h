@@ -88,7 +88,6 @@ struct imageFastScratch {
   std::vector<int32_t> ys;                    // source y of each row of a rectangle
   std::array<std::vector<uint16_t>, 2> sums;  // across two source rows
   std::vector<Color> colors;
-  std::vector<uint8_t> covers;
 };
 
 // Bilinear colours of SpanImageFilterRGBABilinear over an edge-clamping
@@ -154,16 +153,10 @@ class bilinearRowsGenerator {
     return placedRows();
   }
 
-  // Whether the transform has no shear: then a span's source columns do not
-  // depend on its row, and its source row does not change along it (a zero
-  // term changes a sum by at most the sign of a zero, which rounds to 0).
-  bool RowsShareEnds() const {
-    const auto* t = base_->GetInterpolator()->Transformer();
-    return t->SHX == 0 && t->SHY == 0;
-  }
-
   // The source y (1/256 pixel, sample offset taken off) of the span of the
-  // last Place moved to row y, when RowsShareEnds().
+  // last Place moved to row y. Without shear the span keeps its source
+  // columns on every row (a zero term changes a sum by at most the sign of a
+  // zero, which rounds to 0).
   int RowPosition(int y) const {
     const Interpolator& in = *base_->GetInterpolator();
     double tx = x_ + base_->FilterDxDbl(), ty = y + base_->FilterDyDbl();
@@ -312,9 +305,8 @@ class bilinearSpanPainter {
         ys_(&scratch.ys) {}
 
   // The render loop's span: n pixels from (x, y) with coverSize covers
-  // (covers null: cover for all). uniform says that every cover is cover.
-  void Paint(int x, int y, int n, const uint8_t* covers, size_t coverSize, uint8_t cover,
-             bool uniform = false) {
+  // (covers null: cover for all).
+  void Paint(int x, int y, int n, const uint8_t* covers, size_t coverSize, uint8_t cover) {
     const auto& rb = ren_->Ren();
     if (n <= 0 || y < rb.Ymin() || y > rb.Ymax()) return;
     const std::optional<window> w = clip(x, n, covers, coverSize);
@@ -324,25 +316,19 @@ class bilinearSpanPainter {
       paintGeneral(x, y, n, covers, coverSize, cover);
       return;
     }
-    paint(d, n, gen_->Place(x, y, n), *w, covers != nullptr && !uniform ? covers : nullptr, cover);
+    paint(d, n, gen_->Place(x, y, n), *w, covers, cover);
   }
 
-  // The spans of n pixels from x on rows top..bottom, each with the same
-  // n covers, all of them cover: the outline of a rectangle.
-  void PaintRows(int x, int top, int bottom, int n, const uint8_t* covers, uint8_t cover) {
+  // The spans of n pixels from x on rows top..bottom, every pixel with
+  // cover: the outline of a rectangle, under a transform without shear.
+  void PaintRows(int x, int top, int bottom, int n, uint8_t cover) {
     const auto& rb = ren_->Ren();
     top = std::max(top, rb.Ymin());
     bottom = std::min(bottom, rb.Ymax());
     if (n <= 0 || top > bottom) return;
-    const std::optional<window> w = clip(x, n, covers, static_cast<size_t>(n));
+    const std::optional<window> w = clip(x, n, nullptr, 0);
     if (!w) return;
     const typename Generator::placement first = gen_->Place(x, top, n);
-    if (!gen_->RowsShareEnds()) {
-      for (int y = top; y <= bottom; ++y) {
-        Paint(x, y, n, covers, static_cast<size_t>(n), cover, true);
-      }
-      return;
-    }
     // The rows' source positions first, in a loop of their own.
     std::vector<int32_t>& ys = *ys_;
     ys.resize(static_cast<size_t>(bottom - top) + 1);
@@ -354,7 +340,7 @@ class bilinearSpanPainter {
     for (int y = top; y <= bottom; ++y) {
       uint8_t* d = rowPixels(y, *w);
       if (d == nullptr) {
-        paintGeneral(x, y, n, covers, static_cast<size_t>(n), cover);
+        paintGeneral(x, y, n, nullptr, 0, cover);
         continue;
       }
       const int yh = ys[static_cast<size_t>(y - top)];
@@ -477,6 +463,7 @@ bool renderImageFast(Rasterizer& ras, Scanline& sl,
                      imageFastScratch& scratch, AddOutline&& addOutline) {
   const imagespan::Kernels* kernels = imagespan::ActiveKernels();
   if (kernels == nullptr || imageBlendMode != BlendDst || imageBlendColor.A != 255) return false;
+  // PaintRows needs the rows to share their source columns.
   if (mtx.SHX != 0 || mtx.SHY != 0) return false;
   const int w = img.Width(), h = img.Height();
   if (w <= 0 || h <= 0) return false;
@@ -494,8 +481,7 @@ bool renderImageFast(Rasterizer& ras, Scanline& sl,
         ras.CalculateAlpha(int64_t{rasterizer::AAScale} << (rasterizer::AAShift + 1));
     const int n = rect->x2 - rect->x1;
     if (cover == 0 || n <= 0) return true;
-    scratch.covers.assign(static_cast<size_t>(n), cover);
-    painter.PaintRows(rect->x1, rect->y1, rect->y2 - 1, n, scratch.covers.data(), cover);
+    painter.PaintRows(rect->x1, rect->y1, rect->y2 - 1, n, cover);
     return true;
   }
   addOutline();

@@ -294,8 +294,8 @@ TEST(AlignedRect, FindsOnlyRectanglesOnPixelCorners) {
 
 // The painter against the general span blend (the bilinear filter's
 // colours through the base renderer) on spans anywhere, clipped or not,
-// with covers, without and uniform, over transforms that put every sample
-// on a source pixel and ones that do not.
+// with covers, without and with all covers equal, over transforms that put
+// every sample on a source pixel and ones that do not.
 TEST(ImageFastPath, PainterMatchesTheGeneralSpanBlend) {
   using Interp = span::SpanInterpolatorLinear<transform::TransAffine>;
   using Base = span::SpanImageFilter<imagePixelFormat, Interp>;
@@ -341,7 +341,7 @@ TEST(ImageFastPath, PainterMatchesTheGeneralSpanBlend) {
         const int x = static_cast<int>(rng() % 90) - 20, y = static_cast<int>(rng() % 50) - 5;
         const int n = 1 + static_cast<int>(rng() % 70);
         std::vector<uint8_t> covers(static_cast<size_t>(n));
-        const int mode = static_cast<int>(rng() % 3);  // covers, none, uniform
+        const int mode = static_cast<int>(rng() % 3);  // covers, none, all equal
         const uint8_t cover = rng() % 2 ? 255 : static_cast<uint8_t>(rng());
         for (auto& c : covers)
           c = mode == 2 ? cover : static_cast<uint8_t>(rng() % 2 ? 255 : rng());
@@ -350,7 +350,7 @@ TEST(ImageFastPath, PainterMatchesTheGeneralSpanBlend) {
         const renderer::Covers cv = mode == 1 ? renderer::Covers() : renderer::Covers(covers);
         wantRen.BlendColorHspan(x, y, n, colors, cv, mode == 1 ? cover : covers[0]);
         painter.Paint(x, y, n, mode == 1 ? nullptr : covers.data(), covers.size(),
-                      mode == 1 ? cover : covers[0], mode == 2);
+                      mode == 1 ? cover : covers[0]);
         ASSERT_EQ(got, want) << "trial " << trial << " span " << s << " at " << x << ", " << y
                              << " len " << n << " mode " << mode;
       }
