@@ -210,17 +210,10 @@ class bilinearRowsGenerator {
     if (length <= 0 || colors.empty()) return;
     const std::span<Color> out = colors.first(std::min(static_cast<size_t>(length), colors.size()));
     const int n = static_cast<int>(out.size());
-    const placement p = Place(x, y, n);
-    if (p == perPixel) {
+    if (Place(x, y, n) == perPixel) {
       GeneratePerPixel(out);
-    } else if (p == exact) {
-      const uint8_t* row = Row(ExactRow());
-      for (int i = 0; i < n; ++i) {
-        const uint8_t* s =
-            row + 4 * std::clamp(int64_t{exactCol_} + i, int64_t{0}, int64_t{width_} - 1);
-        out[static_cast<size_t>(i)] = Color{s[0], s[1], s[2], s[3]};
-      }
     } else {
+      // Exact spans too: zero fractions give the source pixels.
       GenerateWindow(reinterpret_cast<uint8_t*>(out.data()), 0, n);
     }
   }
