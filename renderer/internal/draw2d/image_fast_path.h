@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include "renderer/internal/basics/path_command.h"
@@ -109,11 +108,6 @@ class bilinearRowsGenerator {
                 // (ExactCol() + i, ExactRow()), the column clamped to the image
   };
 
-  bilinearRowsGenerator(Base* base, std::vector<const uint8_t*> rows, int width,
-                        const imagespan::Kernels* kernels)
-      : base_(base), s_(&own_), width_(width), kernels_(kernels) {
-    own_.rows = std::move(rows);
-  }
   // Over the rows in scratch.rows, with scratch's buffers.
   bilinearRowsGenerator(Base* base, imageFastScratch& scratch, int width,
                         const imagespan::Kernels* kernels)
@@ -266,7 +260,6 @@ class bilinearRowsGenerator {
   }
 
   Base* base_;
-  imageFastScratch own_;
   imageFastScratch* s_;
   int width_;
   const imagespan::Kernels* kernels_;

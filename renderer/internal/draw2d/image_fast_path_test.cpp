@@ -332,10 +332,9 @@ TEST(ImageFastPath, PainterMatchesTheGeneralSpanBlend) {
       imagePixelFormat source(&img);
       Base filterBase(&source, &interp, nullptr);
       span::SpanImageFilterRGBABilinear<imagePixelFormat, Interp> reference(&filterBase);
-      std::vector<const uint8_t*> rows;
-      for (int y = 0; y < ih; ++y) rows.push_back(source.RowPtr(y).data());
-      bilinearRowsGenerator<Interp> gen(&filterBase, rows, iw, k);
       imageFastScratch scratch;
+      for (int y = 0; y < ih; ++y) scratch.rows.push_back(source.RowPtr(y).data());
+      bilinearRowsGenerator<Interp> gen(&filterBase, scratch, iw, k);
       bilinearSpanPainter<Interp> painter(gotRen, gotPf, gen, k, scratch);
       for (int s = 0; s < 40; ++s) {
         const int x = static_cast<int>(rng() % 90) - 20, y = static_cast<int>(rng() % 50) - 5;
@@ -388,9 +387,9 @@ TEST(ImageFastPath, GeneratorMatchesTheBilinearFilterOnAnySpans) {
       imagePixelFormat source(&img);
       Base base(&source, &interp, nullptr);
       span::SpanImageFilterRGBABilinear<imagePixelFormat, Interp> reference(&base);
-      std::vector<const uint8_t*> rows;
-      for (int y = 0; y < ih; ++y) rows.push_back(source.RowPtr(y).data());
-      bilinearRowsGenerator<Interp> gen(&base, rows, iw, k);
+      imageFastScratch scratch;
+      for (int y = 0; y < ih; ++y) scratch.rows.push_back(source.RowPtr(y).data());
+      bilinearRowsGenerator<Interp> gen(&base, scratch, iw, k);
       int x = 0, y = 0, len = 1;
       for (int s = 0; s < 80; ++s) {
         switch (rng() % 3) {
