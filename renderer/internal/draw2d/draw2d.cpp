@@ -277,13 +277,10 @@ errs::Error Draw2D::renderImage(const Image* img, int x1, int y1, int x2, int y2
   rasterizer_.Reset();
   rasterizer_.FillingRule(evenOddFlag_ ? basics::FillEvenOdd : basics::FillNonZero);
 
-  // Each route adds the outline to the rasteriser when it sweeps one.
+  // Each route adds the outline to the rasteriser when it sweeps one;
+  // without a buffer nothing sweeps it.
   if (blendMode_ == BlendAlpha || !renBaseCompPre_) {
-    if (renBasePre_) {
-      renderImageWith(*renBasePre_, *img, *inv);
-    } else {
-      addCurrentPathToRasterizer();
-    }
+    if (renBasePre_) renderImageWith(*renBasePre_, *img, *inv);
   } else {
     renderImageWith(*renBaseCompPre_, *img, *inv);
   }
