@@ -334,10 +334,8 @@ void Draw2D::renderImageWith(Ren& ren, const Image& img, const transform::TransA
   Base base(&source, &interp, nullptr);
   if constexpr (std::is_same_v<Ren, baseRendererAdapter<PixFmtPre, Color>>) {
     conv::ConvTransform<Curve, transform::TransAffine> outline(convCurve_, transform_);
-    const std::optional<pixelRect> rect =
-        path_.TotalVertices() == 0 ? std::nullopt : alignedRect(outline);
     if (renderImageFast(rasterizer_, scanline_, ren, *pixfmtPre_, spanAllocator_, base, mtx, img,
-                        imageBlendMode_, imageBlendColor_, rect, fastScratch_,
+                        imageBlendMode_, imageBlendColor_, outline, fastScratch_,
                         [this] { addCurrentPathToRasterizer(); })) {
       return;
     }

@@ -436,17 +436,18 @@ class bilinearSpanPainter {
 
 // Draws the image with the fast route and returns true, or returns false,
 // drawing nothing and leaving the rasteriser alone, when the route does not
-// apply. rect is the outline when alignedRect found one; otherwise
-// addOutline adds it to the rasteriser, whose sweep gives the spans.
+// apply. outline is the vertex source the rasteriser would get: a rectangle
+// that alignedRect finds is painted without it; otherwise addOutline adds it
+// to the rasteriser, whose sweep gives the spans.
 template <typename Rasterizer, typename Scanline, typename Alloc, typename Interpolator,
-          typename AddOutline>
+          typename VertexSource, typename AddOutline>
 bool renderImageFast(Rasterizer& ras, Scanline& sl,
                      typename bilinearSpanPainter<Interpolator>::Adapter& ren,
                      pixfmt::PixFmtRGBA32Pre& pf, Alloc& alloc,
                      span::SpanImageFilter<imagePixelFormat, Interpolator>& base,
                      const transform::TransAffine& mtx, const Image& img, int imageBlendMode,
-                     Color imageBlendColor, std::optional<pixelRect> rect,
-                     imageFastScratch& scratch, AddOutline&& addOutline) {
+                     Color imageBlendColor, VertexSource& outline, imageFastScratch& scratch,
+                     AddOutline&& addOutline) {
   const imagespan::Kernels* kernels = imagespan::ActiveKernels();
   if (kernels == nullptr || imageBlendMode != BlendDst || imageBlendColor.A != 255) return false;
   // PaintRows needs the rows to share their source columns.
@@ -461,7 +462,7 @@ bool renderImageFast(Rasterizer& ras, Scanline& sl,
   }
   bilinearRowsGenerator<Interpolator> gen(&base, scratch, w, kernels);
   bilinearSpanPainter<Interpolator> painter(ren, pf, gen, kernels, scratch);
-  if (rect) {
+  if (const std::optional<pixelRect> rect = alignedRect(outline)) {
     // The sweep's span for a full cell: the coverage table's last entry.
     const uint8_t cover =
         ras.CalculateAlpha(int64_t{rasterizer::AAScale} << (rasterizer::AAShift + 1));
