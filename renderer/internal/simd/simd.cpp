@@ -128,18 +128,33 @@ void BlendColorHspanRGBA(Bytes dst, ConstBytes srcColors, OptionalCovers covers,
                                               ClampCount(count, dst.size() / 4), premulSrc);
 }
 
+namespace {
+
+using compSrcOverPlainStraightFunc = void(Bytes dst, const std::array<double, 4>& src,
+                                          const std::array<double, 4>& is1, int count);
+
+// The float kernel for the features, chosen on first use like the table;
+// null when there is none.
+compSrcOverPlainStraightFunc* plainStraightKernel() {
+  static compSrcOverPlainStraightFunc* const chosen = []() -> compSrcOverPlainStraightFunc* {
+    const Features f = DetectFeatures();
+    if (f.ForceGeneric || (!f.HasAVX2 && !f.HasSSE2)) return nullptr;
+    return f.HasAVX2 ? compSrcOverPlainStraightHspanRGBAAVX2
+                     : compSrcOverPlainStraightHspanRGBASSE2;
+  }();
+  return chosen;
+}
+
+}  // namespace
+
 bool CompSrcOverPlainStraightHspanRGBA(Bytes dst, const std::array<double, 4>& src,
                                        const std::array<double, 4>& is1, int count) {
-  const Features f = DetectFeatures();
-  if (f.ForceGeneric || (!f.HasAVX2 && !f.HasSSE2)) return false;
+  compSrcOverPlainStraightFunc* const kernel = plainStraightKernel();
+  if (kernel == nullptr) return false;
   if (count <= 0) return true;
   const int n = ClampCount(count, dst.size() / 4);
   if (n <= 0) return true;
-  if (f.HasAVX2) {
-    compSrcOverPlainStraightHspanRGBAAVX2(dst, src, is1, n);
-  } else {
-    compSrcOverPlainStraightHspanRGBASSE2(dst, src, is1, n);
-  }
+  kernel(dst, src, is1, n);
   return true;
 }
 

@@ -74,7 +74,8 @@ void BlendHlineRGBA(Bytes dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, uint8
 void BlendColorHspanRGBA(Bytes dst, ConstBytes srcColors, OptionalCovers covers, int count,
                          bool premulSrc);
 // Returns false, writing nothing, when no vector kernel is available; the
-// caller then blends the span itself.
+// caller then blends the span itself. The kernel is chosen once from
+// DetectFeatures, as the table is.
 bool CompSrcOverPlainStraightHspanRGBA(Bytes dst, const std::array<double, 4>& src,
                                        const std::array<double, 4>& is1, int count);
 
