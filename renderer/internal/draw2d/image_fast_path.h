@@ -320,7 +320,8 @@ class bilinearSpanPainter {
     ys.resize(static_cast<size_t>(bottom - top) + 1);
     for (int y = top; y <= bottom; ++y) ys[static_cast<size_t>(y - top)] = gen_->RowPosition(y);
     // Exact rows whose columns all lie inside the image blend straight
-    // from the source row.
+    // from the source row: what paint would do, decided once for the
+    // rectangle instead of placed row by row (measurably faster).
     const int64_t col = int64_t{gen_->ExactCol()} + w->skipped;
     const bool straight = gen_->ExactX() && col >= 0 && col + w->count <= gen_->Width();
     for (int y = top; y <= bottom; ++y) {
