@@ -52,7 +52,7 @@ void dft(const Exact* in, size_t stride, size_t n, long double sign, Exact* out)
 
 template <typename T>
 void fillPattern(std::span<Complex<T>> s, uint8_t byte) {
-  std::memset(static_cast<void*>(s.data()), byte, s.size_bytes());
+  if (!s.empty()) std::memset(static_cast<void*>(s.data()), byte, s.size_bytes());
 }
 
 template <typename T>
@@ -181,7 +181,7 @@ std::vector<Complex<T>> Run(const CodeletCase<T>& c, bool inverse, std::span<con
 
 template <typename T>
 bool BitEqual(std::span<const Complex<T>> a, std::span<const Complex<T>> b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size_bytes()) == 0);
 }
 
 template <typename T>
