@@ -11,9 +11,13 @@ namespace fft::driver::detail {
 // Fatal: "spectrel: <what> index <index> out of range (length <length>)".
 [[noreturn]] void indexError(std::string_view what, __int128 index, size_t length);
 
+// Indices and counts are exact: a caller's product of sizes is formed in 128
+// bits (or checked for overflow) before it is compared, so it cannot wrap
+// into range.
+
 // Fatal unless index lies in [0, length).
-inline void checkIndex(std::string_view what, int64_t index, size_t length) {
-  if (index < 0 || static_cast<uint64_t>(index) >= length) indexError(what, index, length);
+inline void checkIndex(std::string_view what, __int128 index, size_t length) {
+  if (index < 0 || index >= static_cast<__int128>(length)) indexError(what, index, length);
 }
 
 // Fatal unless indices 0, stride, ..., (count-1) stride all lie in [0, length).
@@ -25,13 +29,19 @@ inline void checkStrided(std::string_view what, int64_t count, int64_t stride, s
 }
 
 // Fatal unless the first `count` elements lie within the span: count <= length.
-inline void checkLength(std::string_view what, int64_t count, size_t length) {
-  if (count > 0 && static_cast<uint64_t>(count) > length) indexError(what, count - 1, length);
+inline void checkLength(std::string_view what, __int128 count, size_t length) {
+  if (count > 0 && count > static_cast<__int128>(length)) indexError(what, count - 1, length);
 }
 
 // Fatal unless offset <= length (a subspan from there on exists).
-inline void checkOffset(std::string_view what, int64_t offset, size_t length) {
-  if (offset < 0 || static_cast<uint64_t>(offset) > length) indexError(what, offset, length);
+inline void checkOffset(std::string_view what, __int128 offset, size_t length) {
+  if (offset < 0 || offset > static_cast<__int128>(length)) indexError(what, offset, length);
+}
+
+// radix * span, the elements a stage's columns reach, exactly; 0 when either
+// is not positive.
+inline __int128 columnsReach(int64_t radix, int64_t span) {
+  return radix > 0 && span > 0 ? static_cast<__int128>(radix) * span : 0;
 }
 
 }  // namespace fft::driver::detail

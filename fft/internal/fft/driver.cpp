@@ -57,8 +57,8 @@ template <typename T>
 void checkColumns(std::span<const Complex<T>> dst, std::span<const Complex<T>> input,
                   std::span<const Complex<T>> twiddle, int64_t span, int64_t step, int64_t radix) {
   if (span <= 0) return;
-  detail::checkLength("mixed-radix driver dst", radix * span, dst.size());
-  detail::checkLength("mixed-radix driver stage input", radix * span, input.size());
+  detail::checkLength("mixed-radix driver dst", detail::columnsReach(radix, span), dst.size());
+  detail::checkLength("mixed-radix driver stage input", detail::columnsReach(radix, span), input.size());
   detail::checkStrided("mixed-radix driver twiddle", (radix - 1) * (span - 1) + 1, step, twiddle.size());
 }
 
@@ -82,23 +82,40 @@ void scalarStep(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std:
   }
   if (radices.empty()) detail::indexError("mixed-radix driver radices", 0, 0);
   const int64_t radix = radices[0];
-  if (radix < 1) cannotExecute(radix);
+  // A radix below 2 would not shrink the children, so a list of them could
+  // recurse without bound: it fails here, before any child runs.
+  if (radix < 2) cannotExecute(radix);
   const int64_t span = n / radix;
   const bool last = radices.size() == 1;
-  for (int64_t j = 0; j < radix; ++j) {
-    const int64_t e = j * span;
-    const int64_t at = j * stride;
-    if (last) {
-      detail::checkIndex("mixed-radix driver dst", e, dst.size());
-      detail::checkIndex("mixed-radix driver src", at, src.size());
-      dst[static_cast<size_t>(e)] = src[static_cast<size_t>(at)];
-    } else {
+  if (!last && span > 0) {
+    // The children's stride and step; children of one point read neither, so
+    // only larger ones need them to fit.
+    int64_t childStride = 0, childStep = 0;
+    const bool strideWraps = __builtin_mul_overflow(radix, stride, &childStride);
+    const bool stepWraps = __builtin_mul_overflow(radix, step, &childStep);
+    if (span > 1 && strideWraps) {
+      detail::indexError("mixed-radix driver src", static_cast<__int128>(radix) * stride, src.size());
+    }
+    if (span > 1 && stepWraps) {
+      detail::indexError("mixed-radix driver twiddle", static_cast<__int128>(radix) * step, twiddle.size());
+    }
+    for (int64_t j = 0; j < radix; ++j) {
+      const int64_t e = j * span;
+      const __int128 at = static_cast<__int128>(j) * stride;
       detail::checkOffset("mixed-radix driver work", e, work.size());
       detail::checkOffset("mixed-radix driver src", at, src.size());
       detail::checkOffset("mixed-radix driver dst", e, dst.size());
       recursiveStep<T>()(work.subspan(static_cast<size_t>(e)), src.subspan(static_cast<size_t>(at)),
-                         dst.subspan(static_cast<size_t>(e)), span, radix * stride, radix * step, radices.subspan(1),
+                         dst.subspan(static_cast<size_t>(e)), span, childStride, childStep, radices.subspan(1),
                          twiddle, inverse, leaf);
+    }
+  } else if (last) {
+    for (int64_t j = 0; j < radix; ++j) {
+      const int64_t e = j * span;
+      const __int128 at = static_cast<__int128>(j) * stride;
+      detail::checkIndex("mixed-radix driver dst", e, dst.size());
+      detail::checkIndex("mixed-radix driver src", at, src.size());
+      dst[static_cast<size_t>(e)] = src[static_cast<size_t>(at)];
     }
   }
   const std::span<Complex<T>> input = last ? dst : work;

@@ -33,9 +33,11 @@ ScratchLease<T> scratch(int64_t n) {
   if (n < 0) fftypes::Fatal("spectrel: mixed-radix scratch of negative size " + std::to_string(n));
   ScratchPool<T>& p = mrScratchPool<T>();
   ScratchBuffer<T>* b = p.Get();
+  // The lease hands the object back if the allocation below throws.
+  ScratchLease<T> lease(&p, b);
   if (b->storage.Data.size() < static_cast<size_t>(n)) b->storage = memory::AllocAligned<T>(n);
   b->length = static_cast<size_t>(n);
-  return ScratchLease<T>(&p, b);
+  return lease;
 }
 
 template <typename T>

@@ -39,9 +39,6 @@ StageKernel<T> stageKernel(int64_t radix) {
   }
 }
 
-// radix * span, the elements a stage's columns reach; 0 when either is negative.
-int64_t columnsReach(int64_t radix, int64_t span) { return radix > 0 && span > 0 ? radix * span : 0; }
-
 template <typename T>
 StageTwiddleCache<T>& cache() {
   if constexpr (sizeof(T) == 4) {
@@ -75,7 +72,7 @@ void tail(std::span<Complex<T>> dst, std::span<const Complex<T>> input, std::spa
   if (radix != 3 && radix != 5 && radix != 7 && radix != 11) return;
   if (from < 0) detail::indexError("mixed-radix stage column", from, static_cast<size_t>(std::max<int64_t>(span, 0)));
   if (from >= span) return;
-  const int64_t reach = columnsReach(radix, span);
+  const __int128 reach = detail::columnsReach(radix, span);
   detail::checkLength("mixed-radix stage dst", reach, dst.size());
   detail::checkLength("mixed-radix stage input", reach, input.size());
   detail::checkLength("mixed-radix stage table", reach, table.size());
@@ -94,8 +91,9 @@ bool stageAsm(std::span<Complex<T>> dst, std::span<const Complex<T>> input, std:
               int64_t n, int64_t span, int64_t radix, bool inverse) {
   const StageKernel<T> kernel = stageKernel<T>(radix);
   if (kernel == nullptr || span < mixedRadixStageAsmMinSpan) return false;
-  const uint64_t need = static_cast<uint64_t>(std::max(n, columnsReach(radix, span)));
-  if (dst.size() < need || input.size() < need || table.size() < need) return false;
+  const __int128 need = std::max<__int128>(n, detail::columnsReach(radix, span));
+  const auto holds = [need](size_t len) { return need <= static_cast<__int128>(len); };
+  if (!holds(dst.size()) || !holds(input.size()) || !holds(table.size())) return false;
   if (!registry::CPUSupports(cpu::DetectFeatures(), fftypes::SIMDAVX2)) return false;
   kernel(dst, input, table, span, inverse);
   const int64_t width = sizeof(T) == 4 ? 4 : 2;
@@ -109,7 +107,7 @@ void stage(std::span<Complex<T>> dst, std::span<Complex<T>> input, std::span<con
   if (stageAsm<T>(dst, input, table, n, span, radix, inverse)) return;
   const bool known = detail::withRadix(radix, inverse, []<int, bool>() {});
   if (!known) fftypes::Fatal("spectrel: mixed-radix stage reached an unvectorizable radix");
-  const int64_t reach = std::max(n, columnsReach(radix, span));
+  const __int128 reach = std::max<__int128>(n, detail::columnsReach(radix, span));
   detail::checkLength("mixed-radix stage dst", reach, dst.size());
   detail::checkLength("mixed-radix stage input", reach, input.size());
   detail::checkLength("mixed-radix stage table", reach, table.size());
