@@ -7,7 +7,8 @@
 namespace fft::kernels {
 
 void buildGroupIndexTable(const math::PermutationTable& p, int64_t n, int64_t radix, groupIndexTable& slot) {
-  if (static_cast<int64_t>(p.size()) != n) return;
+  // Before n / radix: a radix of 0 divides by zero, a negative one wraps the count.
+  if (radix < 2 || static_cast<int64_t>(p.size()) != n) return;
   const size_t groups = static_cast<size_t>(n / radix);
   auto idx = std::make_unique<int32_t[]>(2 * groups);
   int32_t* order = idx.get() + groups;

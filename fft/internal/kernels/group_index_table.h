@@ -22,9 +22,10 @@ struct groupIndexTable {
 };
 
 // Fills slot from the input permutation p of an n-point transform whose first
-// pass reads first + k n/radix for k < radix. A table with an entry outside
-// 0 .. n/radix-1 would leave the source and is never published; the order is
-// published only where every first input belongs to exactly one group.
+// pass reads first + k n/radix for k < radix. Nothing is published for a
+// radix below 2, a table of other than n entries, or one with an entry
+// outside 0 .. n/radix-1 (it would leave the source); the order is published
+// only where every first input belongs to exactly one group.
 void buildGroupIndexTable(const math::PermutationTable& p, int64_t n, int64_t radix, groupIndexTable& slot);
 
 // One groupIndexTable per log2 n (sizes up to 65536), each filled by the

@@ -70,10 +70,13 @@ void checkedRecurse(std::span<Complex<T>> dst, std::span<const Complex<T>> src, 
   const size_t m = dst.size();
   if (m == 0) return;
   // Every read of the recursion lies below (m-1) stride in src and below
-  // 3 step (m/4 - 1) in twiddle.
+  // 3 step (m/4 - 1) in twiddle; a product that wraps reaches past either.
+  size_t lastSource = 0, lastFactor = 0;
   const bool ok = std::has_single_bit(m) && stride > 0 && step >= 0 &&
-                  (m - 1) * static_cast<size_t>(stride) < src.size() &&
-                  (m < 8 || 3 * static_cast<size_t>(step) * (m / 4 - 1) < twiddle.size());
+                  !__builtin_mul_overflow(m - 1, static_cast<size_t>(stride), &lastSource) &&
+                  lastSource < src.size() &&
+                  (m < 8 || (!__builtin_mul_overflow(3 * (m / 4 - 1), static_cast<size_t>(step), &lastFactor) &&
+                             lastFactor < twiddle.size()));
   if (!ok) fftypes::Fatal("spectrel: index out of range: split-radix recursion");
   recurse<T, Inverse>(dst.data(), m, src.data(), static_cast<size_t>(stride), static_cast<size_t>(step),
                       twiddle.data());
