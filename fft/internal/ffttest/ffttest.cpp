@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <random>
 
 #include "fft/internal/cpu/cpu.h"
@@ -281,6 +285,59 @@ void CheckContract(const CodeletCase<T>& c) {
   }
 }
 
+namespace {
+
+// n zeroed elements starting `offset` bytes past a 64-byte boundary.
+template <typename T>
+class OffsetBuffer {
+ public:
+  static constexpr size_t boundary = 64;
+
+  OffsetBuffer(size_t n, size_t offset) : backing_(new std::byte[n * sizeof(Complex<T>) + boundary + offset]()) {
+    const auto base = reinterpret_cast<uintptr_t>(backing_.get());
+    const size_t skip = ((base + boundary - 1) & ~uintptr_t{boundary - 1}) - base + offset;
+    data_ = std::span(std::launder(reinterpret_cast<Complex<T>*>(backing_.get() + skip)), n);
+  }
+  std::span<Complex<T>> data() const { return data_; }
+
+ private:
+  std::unique_ptr<std::byte[]> backing_;
+  std::span<Complex<T>> data_;
+};
+
+// f on copies of src and tw with every span `offset` bytes past a 64-byte
+// boundary, out of place or in place (dst is src); dst afterwards.
+template <typename T>
+std::vector<Complex<T>> callAt(fftypes::CodeletFunc<T> f, std::span<const Complex<T>> src,
+                               std::span<const Complex<T>> tw, size_t offset, bool inPlace) {
+  const size_t n = src.size();
+  const OffsetBuffer<T> in(n, offset), out(n, offset), twiddle(tw.size(), offset), scratch(n, offset);
+  std::copy(src.begin(), src.end(), in.data().begin());
+  std::copy(tw.begin(), tw.end(), twiddle.data().begin());
+  const std::span<Complex<T>> dst = inPlace ? in.data() : out.data();
+  EXPECT_TRUE(f(dst, in.data(), twiddle.data(), scratch.data())) << "declined at offset " << offset;
+  return {dst.begin(), dst.end()};
+}
+
+}  // namespace
+
+template <typename T>
+void CheckElementAlignment(const CodeletCase<T>& c) {
+  if (!CanRun(c.level)) GTEST_SKIP() << c << ": this processor lacks " << fftypes::String(c.level);
+  const size_t n = static_cast<size_t>(c.size);
+  const std::vector<Complex<T>> src = RandomSignal<T>(n, 0xa119000u + n);
+  for (bool inverse : {false, true}) {
+    const fftypes::CodeletFunc<T> f = inverse ? c.inverse : c.forward;
+    if (f == nullptr) continue;
+    const std::vector<Complex<T>> tw = TwiddleFor(c, inverse);
+    for (bool inPlace : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c << (inverse ? " inverse" : " forward") << (inPlace ? " in place" : ""));
+      const std::vector<Complex<T>> want = callAt<T>(f, src, tw, 0, inPlace);
+      EXPECT_TRUE(BitEqual<T>(callAt<T>(f, src, tw, alignof(Complex<T>), inPlace), want));
+    }
+  }
+}
+
 #define FFTTEST_INSTANTIATE(T)                                                                      \
   template std::vector<Exact> Reference<T>(std::span<const Complex<T>>, bool);                    \
   template double RelativeRMSError<T>(std::span<const Complex<T>>, std::span<const Exact>);       \
@@ -290,6 +347,7 @@ void CheckContract(const CodeletCase<T>& c) {
   template std::vector<Complex<T>> Run<T>(const CodeletCase<T>&, bool, std::span<const Complex<T>>); \
   template bool BitEqual<T>(std::span<const Complex<T>>, std::span<const Complex<T>>);            \
   template void CheckContract<T>(const CodeletCase<T>&);                                          \
+  template void CheckElementAlignment<T>(const CodeletCase<T>&);                                  \
   template void ExpectDeclines<T>(const CodeletCall<T>&, std::span<const Complex<T>>, std::span<const Complex<T>>, \
                                   size_t, size_t);
 

@@ -115,6 +115,14 @@ std::vector<Complex<T>> Run(const CodeletCase<T>& c, bool inverse, std::span<con
 template <typename T>
 void CheckContract(const CodeletCase<T>& c);
 
+// The case both ways, out of place and in place, with dst, src, twiddle and
+// scratch each starting alignof(Complex<T>) bytes past a 64-byte boundary
+// (4 mod 8 for complex64, 8 mod 16 for complex128): expects the bits of the
+// same calls on 64-byte aligned buffers. Skips (GTEST_SKIP) when the
+// processor cannot run the case's level.
+template <typename T>
+void CheckElementAlignment(const CodeletCase<T>& c);
+
 // A codelet call, with whatever it binds (a direction, a driver).
 template <typename T>
 using CodeletCall = std::function<bool(std::span<Complex<T>> dst, std::span<const Complex<T>> src,

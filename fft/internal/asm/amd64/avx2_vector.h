@@ -64,11 +64,12 @@ struct F32 {
   FFT_AVX2_INLINE static Reg gather(const Elem* base, const int32_t* idx, int32_t mask) {
     return quad(base + (idx[0] & mask), base + (idx[1] & mask), base + (idx[2] & mask), base + (idx[3] & mask));
   }
+  // An element is only 4-byte aligned: the low halves come from unaligned
+  // 64-bit loads (_mm_load_sd would read through a double), the high halves
+  // from MOVHPD, which takes any address.
   FFT_AVX2_INLINE static Reg quad(const Elem* a, const Elem* b, const Elem* c, const Elem* d) {
-    const __m128d lo =
-        _mm_loadh_pd(_mm_load_sd(reinterpret_cast<const double*>(a)), reinterpret_cast<const double*>(b));
-    const __m128d hi =
-        _mm_loadh_pd(_mm_load_sd(reinterpret_cast<const double*>(c)), reinterpret_cast<const double*>(d));
+    const __m128d lo = _mm_loadh_pd(_mm_castps_pd(load1(a)), reinterpret_cast<const double*>(b));
+    const __m128d hi = _mm_loadh_pd(_mm_castps_pd(load1(c)), reinterpret_cast<const double*>(d));
     return _mm256_castpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(lo), hi, 1));
   }
   FFT_AVX2_INLINE static Reg everyOther(const Elem* p) { return quad(p, p + 2, p + 4, p + 6); }

@@ -1,7 +1,8 @@
 // Every AVX-512 registry row through the codelet harness twice: on its
 // emulated twin (the same kernel and wrapper logic on the portable
-// intrinsics, on any processor) and as filed (on AVX-512 hardware only).
-// Then the wrappers' own refusals in front of the radix-2 and ladder drivers.
+// intrinsics, on any processor) and as filed (on AVX-512 hardware only), the
+// twins once more on spans at their element's least alignment. Then the
+// wrappers' own refusals in front of the radix-2 and ladder drivers.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -160,6 +161,14 @@ TEST_P(AVX512Row64, EmulatedTwinKeepsTheContract) { ffttest::CheckContract(caseO
 TEST_P(AVX512Row64, FiledRowKeepsTheContract) { ffttest::CheckContract(caseOf(GetParam(), true)); }
 TEST_P(AVX512Row128, EmulatedTwinKeepsTheContract) { ffttest::CheckContract(caseOf(GetParam(), false)); }
 TEST_P(AVX512Row128, FiledRowKeepsTheContract) { ffttest::CheckContract(caseOf(GetParam(), true)); }
+// Spans at the least alignment of their element; the filed rows take the
+// same check with every other row (kernels/element_alignment_test.cpp).
+TEST_P(AVX512Row64, EmulatedTwinTakesTheLeastElementAlignment) {
+  ffttest::CheckElementAlignment(caseOf(GetParam(), false));
+}
+TEST_P(AVX512Row128, EmulatedTwinTakesTheLeastElementAlignment) {
+  ffttest::CheckElementAlignment(caseOf(GetParam(), false));
+}
 
 const auto rowName = [](const auto& info) { return info.param.row.Signature; };
 INSTANTIATE_TEST_SUITE_P(Registry64, AVX512Row64, testing::ValuesIn(avx512Rows<float>()), rowName);
