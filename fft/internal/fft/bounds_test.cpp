@@ -16,54 +16,21 @@ namespace fft::driver {
 namespace {
 
 using namespace testing;
-using fftypes::FatalError;
 
 constexpr int64_t wrapsAt3 = 6148914691236517206;  // 3 x this is 2^64 + 2
 constexpr int64_t wrapsAt7 = 2635249153387078803;  // 7 x this is 2^64 + 5
 constexpr int64_t quarter = int64_t{1} << 62;
-
-// A span of len elements with guard elements on both sides.
-template <typename T>
-class Guarded {
- public:
-  explicit Guarded(size_t len, uint64_t seed = 1) : len_(len), all_(len + 2 * guard, poison) {
-    const V<T> x = ffttest::RandomSignal<T>(len, seed);
-    std::copy(x.begin(), x.end(), all_.begin() + guard);
-  }
-  std::span<Complex<T>> span() { return std::span(all_).subspan(guard, len_); }
-  bool guardsIntact() const {
-    const auto isPoison = [](Complex<T> v) { return v == poison; };
-    return std::all_of(all_.begin(), all_.begin() + guard, isPoison) &&
-           std::all_of(all_.end() - guard, all_.end(), isPoison);
-  }
-
- private:
-  static constexpr size_t guard = 64;
-  static constexpr Complex<T> poison{T(-7.25), T(3.5)};
-  size_t len_;
-  V<T> all_;
-};
 
 // dst, src (also the stage input), work (also the stage table) and the
 // twiddle table of one call, each guarded.
 template <typename T>
 struct Buffers {
   explicit Buffers(size_t len) : dst(len, 1), src(len, 2), work(len, 3), twiddle(len, 4) {}
-  Guarded<T> dst, src, work, twiddle;
+  ffttest::GuardedSpan<T> dst, src, work, twiddle;
   bool intact() const {
     return dst.guardsIntact() && src.guardsIntact() && work.guardsIntact() && twiddle.guardsIntact();
   }
 };
-
-// Fatal with a message that starts with `prefix`.
-void expectFatal(const std::function<void()>& call, const std::string& prefix, const std::string& name) {
-  try {
-    call();
-    ADD_FAILURE() << name << ": no fatal error";
-  } catch (const FatalError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind(prefix, 0), 0u) << name << ": " << e.what();
-  }
-}
 
 template <typename T>
 struct Case {
@@ -138,14 +105,14 @@ void runCases() {
   for (const cpu::Features& features : {cpu::DetectFeatures(), ForceGenericRecord()}) {
     const ffttest::ScopedFeatures forced(features);
     for (const Case<T>& c : cases<T>()) {
-      const std::string name = c.name + (features.ForceGeneric ? ", generic record" : "");
+      SCOPED_TRACE(c.name + (features.ForceGeneric ? ", generic record" : ""));
       Buffers<T> b(c.len);
       if (c.fatal.empty()) {
         c.call(b);
       } else {
-        expectFatal([&] { c.call(b); }, c.fatal, name);
+        ffttest::ExpectFatal([&] { c.call(b); }, c.fatal);
       }
-      EXPECT_TRUE(b.intact()) << name << ": written outside the spans";
+      EXPECT_TRUE(b.intact()) << "written outside the spans";
     }
   }
 }
@@ -178,16 +145,15 @@ void checkFailedScratch() {
   ScratchPool<T>& pool = mrScratchPool<T>();
   const size_t created = pool.Created();
   for (int i = 0; i < 100; ++i) {
-    try {
-      if constexpr (sizeof(T) == 4) {
-        (void)getMRScratch64(INT64_MAX);
-      } else {
-        (void)getMRScratch128(INT64_MAX);
-      }
-      ADD_FAILURE() << "allocation of INT64_MAX elements succeeded";
-    } catch (const FatalError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("spectrel: aligned buffer of ", 0), 0u) << e.what();
-    }
+    ffttest::ExpectFatal(
+        [] {
+          if constexpr (sizeof(T) == 4) {
+            (void)getMRScratch64(INT64_MAX);
+          } else {
+            (void)getMRScratch128(INT64_MAX);
+          }
+        },
+        "spectrel: aligned buffer of ");
   }
   EXPECT_LE(pool.Created(), created + 1);
   EXPECT_EQ(pool.Idle(), pool.Created());

@@ -87,35 +87,33 @@ void scalarStep(std::span<Complex<T>> dst, std::span<const Complex<T>> src, std:
   if (radix < 2) cannotExecute(radix);
   const int64_t span = n / radix;
   const bool last = radices.size() == 1;
-  if (!last && span > 0) {
-    // The children's stride and step; children of one point read neither, so
-    // only larger ones need them to fit.
-    int64_t childStride = 0, childStep = 0;
-    const bool strideWraps = __builtin_mul_overflow(radix, stride, &childStride);
-    const bool stepWraps = __builtin_mul_overflow(radix, step, &childStep);
-    if (span > 1 && strideWraps) {
-      detail::indexError("mixed-radix driver src", static_cast<__int128>(radix) * stride, src.size());
+  // Children of no points (n below the radix) have nothing to transform.
+  const bool descend = !last && span > 0;
+  // The children's stride and step; children of one point read neither, so
+  // only larger ones need them to fit.
+  const auto times = [&](int64_t x, std::string_view what, size_t length) {
+    int64_t product = 0;
+    if (__builtin_mul_overflow(radix, x, &product) && span > 1) {
+      detail::indexError(what, static_cast<__int128>(radix) * x, length);
     }
-    if (span > 1 && stepWraps) {
-      detail::indexError("mixed-radix driver twiddle", static_cast<__int128>(radix) * step, twiddle.size());
-    }
-    for (int64_t j = 0; j < radix; ++j) {
-      const int64_t e = j * span;
-      const __int128 at = static_cast<__int128>(j) * stride;
+    return product;
+  };
+  const int64_t childStride = descend ? times(stride, "mixed-radix driver src", src.size()) : 0;
+  const int64_t childStep = descend ? times(step, "mixed-radix driver twiddle", twiddle.size()) : 0;
+  for (int64_t j = 0; j < radix && (last || descend); ++j) {
+    const int64_t e = j * span;
+    const __int128 at = static_cast<__int128>(j) * stride;
+    if (last) {
+      detail::checkIndex("mixed-radix driver dst", e, dst.size());
+      detail::checkIndex("mixed-radix driver src", at, src.size());
+      dst[static_cast<size_t>(e)] = src[static_cast<size_t>(at)];
+    } else {
       detail::checkOffset("mixed-radix driver work", e, work.size());
       detail::checkOffset("mixed-radix driver src", at, src.size());
       detail::checkOffset("mixed-radix driver dst", e, dst.size());
       recursiveStep<T>()(work.subspan(static_cast<size_t>(e)), src.subspan(static_cast<size_t>(at)),
                          dst.subspan(static_cast<size_t>(e)), span, childStride, childStep, radices.subspan(1),
                          twiddle, inverse, leaf);
-    }
-  } else if (last) {
-    for (int64_t j = 0; j < radix; ++j) {
-      const int64_t e = j * span;
-      const __int128 at = static_cast<__int128>(j) * stride;
-      detail::checkIndex("mixed-radix driver dst", e, dst.size());
-      detail::checkIndex("mixed-radix driver src", at, src.size());
-      dst[static_cast<size_t>(e)] = src[static_cast<size_t>(at)];
     }
   }
   const std::span<Complex<T>> input = last ? dst : work;

@@ -338,6 +338,38 @@ void CheckElementAlignment(const CodeletCase<T>& c) {
   }
 }
 
+template <typename T>
+GuardedSpan<T>::GuardedSpan(size_t len, uint64_t seed) : len_(len), all_(len + 2 * guard, {T(-7.25), T(3.5)}) {
+  const std::vector<Complex<T>> x = RandomSignal<T>(len, seed);
+  std::copy(x.begin(), x.end(), all_.begin() + guard);
+  built_ = all_;
+}
+
+template <typename T>
+bool GuardedSpan<T>::guardsIntact() const {
+  const std::span<const Complex<T>> now(all_), then(built_);
+  return BitEqual<T>(now.first(guard), then.first(guard)) && BitEqual<T>(now.last(guard), then.last(guard));
+}
+
+template <typename T>
+bool GuardedSpan<T>::untouched() const {
+  return BitEqual<T>(all_, built_);
+}
+
+template class GuardedSpan<float>;
+template class GuardedSpan<double>;
+
+std::string ExpectFatal(const std::function<void()>& call, const std::string& prefix) {
+  try {
+    call();
+  } catch (const fftypes::FatalError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind(prefix, 0), 0u) << e.what();
+    return e.what();
+  }
+  ADD_FAILURE() << "no fatal error";
+  return {};
+}
+
 #define FFTTEST_INSTANTIATE(T)                                                                      \
   template std::vector<Exact> Reference<T>(std::span<const Complex<T>>, bool);                    \
   template double RelativeRMSError<T>(std::span<const Complex<T>>, std::span<const Exact>);       \

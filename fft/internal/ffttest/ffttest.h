@@ -135,6 +135,28 @@ template <typename T>
 void ExpectDeclines(const CodeletCall<T>& f, std::span<const Complex<T>> src, std::span<const Complex<T>> twiddle,
                     size_t dstSize, size_t scratchSize);
 
+// A span of a random signal with guard elements on both sides, for calls
+// that must touch nothing outside the spans they are given.
+template <typename T>
+class GuardedSpan {
+ public:
+  GuardedSpan(size_t len, uint64_t seed);
+  std::span<Complex<T>> span() { return std::span(all_).subspan(guard, len_); }
+  // The guards as they were built.
+  bool guardsIntact() const;
+  // Every element, guards and span, as it was built.
+  bool untouched() const;
+
+ private:
+  static constexpr size_t guard = 64;
+  size_t len_;
+  std::vector<Complex<T>> all_, built_;
+};
+
+// Expects call to fail with a FatalError whose message starts with prefix;
+// the message, empty when there was none.
+std::string ExpectFatal(const std::function<void()>& call, const std::string& prefix);
+
 // Calls body on a new thread whose stack is `stackBytes` and waits for it to
 // end; a thread that cannot be started fails the test fatally.
 void RunOnStack(size_t stackBytes, std::function<void()> body);

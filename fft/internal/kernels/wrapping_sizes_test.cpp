@@ -18,35 +18,14 @@ namespace fft::kernels {
 namespace {
 
 using fftypes::Complex;
-using fftypes::FatalError;
 
 constexpr int64_t wrapsAt3 = 6148914691236517206;  // 3 x this is 2^64 + 2
 constexpr int64_t wrapsAt7 = 2635249153387078803;  // 7 x this is 2^64 + 5
 
-// A span of len elements, a signal, with guard elements on both sides.
-template <typename T>
-class Guarded {
- public:
-  Guarded(size_t len, uint64_t seed) : len_(len), all_(len + 2 * guard, poison) {
-    const std::vector<Complex<T>> x = ffttest::RandomSignal<T>(len, seed);
-    std::copy(x.begin(), x.end(), all_.begin() + guard);
-    before_ = all_;
-  }
-  std::span<Complex<T>> span() { return std::span(all_).subspan(guard, len_); }
-  // Every element, guards and span, as it was built.
-  bool untouched() const { return ffttest::BitEqual<T>(all_, before_); }
-
- private:
-  static constexpr size_t guard = 64;
-  static constexpr Complex<T> poison{T(-7.25), T(3.5)};
-  size_t len_;
-  std::vector<Complex<T>> all_, before_;
-};
-
 template <typename T>
 struct Buffers {
   explicit Buffers(size_t len) : dst(len, 1), src(len, 2), twiddle(len, 3) {}
-  Guarded<T> dst, src, twiddle;
+  ffttest::GuardedSpan<T> dst, src, twiddle;
 };
 
 template <typename T>
@@ -101,12 +80,7 @@ void refusesWrappingSizes() {
     if (c.fatal.empty()) {
       EXPECT_TRUE(c.call(b)) << "not refused";
     } else {
-      try {
-        c.call(b);
-        ADD_FAILURE() << "no fatal error";
-      } catch (const FatalError& e) {
-        EXPECT_EQ(std::string(e.what()), c.fatal);
-      }
+      EXPECT_EQ(ffttest::ExpectFatal([&] { c.call(b); }, c.fatal), c.fatal);
     }
     EXPECT_TRUE(b.dst.untouched()) << "dst";
     EXPECT_TRUE(b.src.untouched()) << "src";
